@@ -1,0 +1,84 @@
+#pragma once
+// DesignerEvent: an ordered list of callbacks configured on a component, with zero or one
+// argument. Callbacks come from two places: bound in the scene data (the loader adds them with
+// AddBound) and added in code (AddListener). Invoke calls the bound ones in order, then the
+// code-added ones in order. RemoveAllListeners removes only what code added.
+//
+// Invoke works on the list as it was when it began, so a callback may add or remove listeners
+// (a one-shot listener removes itself) without disturbing the call in progress.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+using ListenerId = std::uint64_t;
+
+template <class... Args>
+class DesignerEvent {
+public:
+    using Callback = std::function<void(Args...)>;
+
+    // `description` names the binding for messages ("Canvas/Next: GameManager.Next").
+    void AddBound(Callback callback, std::string description = {}) {
+        Modify([&](List& l) { l.bound.push_back(Entry{0, std::move(callback), std::move(description)}); });
+    }
+    std::size_t BoundCount() const { return _list ? _list->bound.size() : 0; }
+
+    ListenerId AddListener(Callback callback) {
+        ListenerId id = NextId();
+        Modify([&](List& l) { l.listeners.push_back(Entry{id, std::move(callback), {}}); });
+        return id;
+    }
+    // Returns false when no listener has this id.
+    bool RemoveListener(ListenerId id) {
+        if (!_list) return false;
+        bool found = false;
+        for (auto& e : _list->listeners) found |= e.id == id;
+        if (!found) return false;
+        Modify([&](List& l) {
+            std::erase_if(l.listeners, [id](const Entry& e) { return e.id == id; });
+        });
+        return true;
+    }
+    void RemoveAllListeners() {
+        if (_list && !_list->listeners.empty()) Modify([](List& l) { l.listeners.clear(); });
+    }
+    std::size_t ListenerCount() const { return _list ? _list->listeners.size() : 0; }
+
+    void Invoke(Args... args) const {
+        std::shared_ptr<const List> list = _list;
+        if (!list) return;
+        for (const Entry& e : list->bound) e.callback(args...);
+        for (const Entry& e : list->listeners) e.callback(args...);
+    }
+
+private:
+    struct Entry {
+        ListenerId id;
+        Callback callback;
+        std::string description;
+    };
+    struct List {
+        std::vector<Entry> bound;
+        std::vector<Entry> listeners;
+    };
+
+    template <class F>
+    void Modify(F&& change) {
+        auto next = _list ? std::make_shared<List>(*_list) : std::make_shared<List>();
+        change(*next);
+        _list = std::move(next);
+    }
+    static ListenerId NextId() {
+        static ListenerId next = 1;
+        return next++;
+    }
+
+    std::shared_ptr<const List> _list;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/Loop.h"
+
+#include <algorithm>
+
+#include "engine/Coroutine.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Loop::Loop() {
+    Time::_frameTime = 0;
+    Time::_fixedTime = 0;
+    Time::_frameDelta = 0;
+    Time::_frameCount = 0;
+    Time::_fixedCount = 0;
+    Time::_inFixedStep = false;
+}
+
+Loop::~Loop() = default;
+
+Loop::SystemId Loop::AddSystem(LoopPhase phase, std::string name, std::function<void()> run) {
+    SystemId id = _nextSystemId++;
+    _systems.push_back(System{id, phase, std::move(name), std::move(run)});
+    return id;
+}
+
+void Loop::RemoveSystem(SystemId id) {
+    _systems.erase(std::remove_if(_systems.begin(), _systems.end(), [id](const System& s) { return s.id == id; }),
+                   _systems.end());
+}
+
+void Loop::RunSystems(LoopPhase phase) {
+    // Copy: a system may add or remove systems.
+    std::vector<System> systems;
+    for (auto& s : _systems)
+        if (s.phase == phase) systems.push_back(s);
+    for (auto& s : systems) s.run();
+}
+
+void Loop::Step(double frameSeconds) {
+    World& world = World::Get();
+    CoroutineScheduler& coroutines = CoroutineScheduler::Get();
+    frameSeconds = std::clamp(frameSeconds, 0.0, MAX_FRAME_TIME);
+
+    Time::_frameCount++;
+    Time::_frameTime += frameSeconds;
+    Time::_frameDelta = frameSeconds;
+
+    RunSystems(LoopPhase::FrameStart);
+    world.RunStarts();
+
+    // The small tolerance keeps a run of 1/60 s frames from losing a step to rounding.
+    _accumulator += frameSeconds;
+    while (_accumulator >= FIXED_DELTA_TIME - 1e-9) {
+        _accumulator -= FIXED_DELTA_TIME;
+        Time::_fixedCount++;
+        Time::_fixedTime = static_cast<double>(Time::_fixedCount) * FIXED_DELTA_TIME;
+        Time::_inFixedStep = true;
+        world.RunFixedUpdates();
+        RunSystems(LoopPhase::FixedUpdate);
+        RunSystems(LoopPhase::Physics);
+        coroutines.ResumeAfterFixedStep();
+        Time::_inFixedStep = false;
+    }
+
+    world.RunUpdates();
+    coroutines.ResumeAfterUpdate();
+    RunSystems(LoopPhase::AfterUpdate);
+    world.RunLateUpdates();
+    RunSystems(LoopPhase::LateUpdate);
+    RunSystems(LoopPhase::Render);
+    coroutines.ResumeEndOfFrame();
+    world.EndFrame();
+}
+
+void Loop::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) Step(DEFAULT_FRAME_TIME);
+}
+
+void Loop::RunFor(double seconds) {
+    double end = Time::FrameTime() + seconds - 1e-9;
+    while (Time::FrameTime() < end) Step(DEFAULT_FRAME_TIME);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Loop: steps the world one frame at a time. The caller owns the outer loop (a window's event
+// loop, or a headless run that calls Step(DEFAULT_FRAME_TIME) as fast as it can), so the same
+// inputs give the same run either way.
+//
+// One frame, in order:
+//   1. FrameStart systems (the platform reads input here)
+//   2. Start of components enabled since the last frame
+//   3. zero or more fixed steps, each: FixedUpdate of components, FixedUpdate systems
+//      (physics-clock tweens), Physics systems (the world steps, contacts are delivered),
+//      coroutines waiting for the fixed step
+//   4. Update of components, then coroutines waiting for a frame, a time or a condition
+//   5. AfterUpdate systems (frame-clock tweens)
+//   6. LateUpdate of components, then LateUpdate systems (parallel jobs are completed by now)
+//   7. Render systems
+//   8. coroutines waiting for the end of the frame
+//   9. deferred destruction; memory of destroyed objects is freed
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Time.h"
+
+namespace engine {
+
+enum class LoopPhase { FrameStart, FixedUpdate, Physics, AfterUpdate, LateUpdate, Render };
+
+class Loop {
+public:
+    using SystemId = std::uint64_t;
+
+    // Resets the clocks to zero: one Loop per run (or per test).
+    Loop();
+    ~Loop();
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
+
+    // Runs one frame that advances the frame clock by `frameSeconds` (capped at MAX_FRAME_TIME).
+    void Step(double frameSeconds = DEFAULT_FRAME_TIME);
+    // Runs `count` frames of DEFAULT_FRAME_TIME.
+    void RunFrames(int count);
+    // Runs frames of DEFAULT_FRAME_TIME until `seconds` of game time have passed.
+    void RunFor(double seconds);
+
+    // Hooks a system into a phase; systems of a phase run in the order they were added.
+    SystemId AddSystem(LoopPhase phase, std::string name, std::function<void()> run);
+    void RemoveSystem(SystemId id);
+
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+
+private:
+    struct System {
+        SystemId id;
+        LoopPhase phase;
+        std::string name;
+        std::function<void()> run;
+    };
+    void RunSystems(LoopPhase phase);
+
+    std::vector<System> _systems;
+    SystemId _nextSystemId = 1;
+    double _accumulator = 0;
+    int _targetFrameRate = 60;
+};
+
+}  // namespace engine
