@@ -13,20 +13,36 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Object.h"
+
 namespace engine {
 
 using ListenerId = std::uint64_t;
+
+// Where a bound callback came from in the scene data, kept so the scene can be written back.
+struct Binding {
+    Ref<Object> target;        // the scene object named by the binding
+    std::string component;     // component type name on it
+    std::string operation;     // registered operation name
+    std::string argument;      // JSON text of the fixed argument; empty passes the event's own
+};
 
 template <class... Args>
 class DesignerEvent {
 public:
     using Callback = std::function<void(Args...)>;
 
-    // `description` names the binding for messages ("Canvas/Next: GameManager.Next").
-    void AddBound(Callback callback, std::string description = {}) {
-        Modify([&](List& l) { l.bound.push_back(Entry{0, std::move(callback), std::move(description)}); });
+    // Adds a callback bound in the scene data; `binding` says where it came from.
+    void AddBound(Callback callback, Binding binding = {}) {
+        Modify([&](List& l) { l.bound.push_back(Entry{0, std::move(callback), std::move(binding)}); });
     }
     std::size_t BoundCount() const { return _list ? _list->bound.size() : 0; }
+    std::vector<Binding> Bindings() const {
+        std::vector<Binding> out;
+        if (_list)
+            for (auto& e : _list->bound) out.push_back(e.binding);
+        return out;
+    }
 
     ListenerId AddListener(Callback callback) {
         ListenerId id = NextId();
@@ -60,7 +76,7 @@ private:
     struct Entry {
         ListenerId id;
         Callback callback;
-        std::string description;
+        Binding binding;
     };
     struct List {
         std::vector<Entry> bound;

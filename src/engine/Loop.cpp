@@ -5,6 +5,7 @@
 #include "engine/Coroutine.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/data/Assets.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ void Loop::Step(double frameSeconds) {
     Time::_frameDelta = frameSeconds;
 
     RunSystems(LoopPhase::FrameStart);
+    Assets::Get().Update();
     world.RunStarts();
 
     // The small tolerance keeps a run of 1/60 s frames from losing a step to rounding.

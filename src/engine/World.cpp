@@ -5,6 +5,7 @@
 
 #include "engine/Coroutine.h"
 #include "engine/Log.h"
+#include "engine/TypeName.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ void World::Call(Component* c, const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        spdlog::error("{} of {} on '{}' failed: {}", what, typeid(*c).name(), c->Name(), e.what());
+        spdlog::error("{} of {} on '{}' failed: {}", what, TypeNameOf(typeid(*c)), c->Name(), e.what());
     }
 }
 

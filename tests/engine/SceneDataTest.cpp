@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/data/Assets.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/SceneData.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/WorldFixture.h"
+
+using namespace engine;
+using namespace engine::data;
+
+namespace {
+
+enum class Mood { Calm = 0, Happy = 1, Angry = 2 };
+
+// A component with one field of every kind the data can hold.
+class Gadget : public Component {
+public:
+    int count = 3;
+    float speed = 1.5f;
+    bool armed = false;
+    std::string label = "none";
+    Mood mood = Mood::Calm;
+    Vec3 offset{0, 0, 0};
+    Color tint{1, 1, 1, 1};
+    std::vector<int> steps;
+    Ref<SceneObject> partner;
+    Ref<Gadget> peer;
+    std::vector<Ref<Gadget>> crew;
+    DesignerEvent<> onFire;
+    DesignerEvent<int> onCount;
+
+    int fired = 0;
+    int lastValue = -1;
+    std::vector<std::string>* awakeLog = nullptr;
+    void Fire() { ++fired; }
+    void SetValue(int v) { lastValue = v; }
+    void SetLabel(const std::string& s) { label = s; }
+
+    static void Register() {
+        ComponentRegistry::Get()
+            .Add<Gadget>("Gadget")
+            .Field("count", &Gadget::count)
+            .Field("speed", &Gadget::speed)
+            .Field("armed", &Gadget::armed)
+            .Field("label", &Gadget::label)
+            .Field("mood", &Gadget::mood)
+            .Field("offset", &Gadget::offset)
+            .Field("tint", &Gadget::tint)
+            .Field("steps", &Gadget::steps)
+            .Field("partner", &Gadget::partner)
+            .Field("peer", &Gadget::peer)
+            .Field("crew", &Gadget::crew)
+            .Field("onFire", &Gadget::onFire)
+            .Field("onCount", &Gadget::onCount)
+            .Operation("Fire", &Gadget::Fire)
+            .Operation("SetValue", &Gadget::SetValue)
+            .Operation("SetLabel", &Gadget::SetLabel);
+    }
+};
+
+// Records the order in which the engine brings loaded components to life.
+std::vector<std::string> g_order;
+class OrderProbe : public Component {
+public:
+    Ref<OrderProbe> other;
+    bool otherWasSetInAwake = false;
+    void Awake() override {
+        g_order.push_back(Name() + ".Awake");
+        otherWasSetInAwake = other.IsAlive();
+    }
+    void OnEnable() override { g_order.push_back(Name() + ".OnEnable"); }
+};
+
+const char* SAMPLE = R"({"objects": [
+  {"id": "a", "name": "Alpha", "tag": "Target", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+   "components": [{"type": "Gadget", "fields": {
+      "count": 7, "speed": 2.25, "armed": true, "label": "hello", "mood": 2, "offset": [1, 0, -1],
+      "tint": [0.5, 0.25, 1], "steps": [1, 2, 3], "partner": {"ref": "b"}, "peer": {"ref": "b"},
+      "crew": [{"ref": "a"}, {"ref": "b"}],
+      "onFire": [{"target": "b", "component": "Gadget", "operation": "Fire"}],
+      "onCount": [{"target": "b", "component": "Gadget", "operation": "SetValue"},
+                  {"target": "b", "component": "Gadget", "operation": "SetLabel", "argument": "fixed"}]}}],
+   "children": [
+     {"id": "b", "name": "Beta", "active": false, "scale": [2, 2, 2],
+      "components": [{"type": "Gadget"}]}
+   ]}
+]})";
+
+class SceneDataTest : public testsupport::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        Gadget::Register();
+        ComponentRegistry::Get().Add<OrderProbe>("OrderProbe").Field("other", &OrderProbe::other);
+        g_order.clear();
+    }
+};
+
+TEST_F(SceneDataTest, FieldsReferencesAndBindingsLoad) {
+    SceneData d = ParseSceneData(Json::parse(SAMPLE), "sample.scene.json");
+    EXPECT_TRUE(d.problems.empty());
+    auto r = Instantiate(d, World::Get().ActiveScene());
+    EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    ASSERT_EQ(r.roots.size(), 1u);
+    SceneObject* alpha = r.roots[0];
+    auto* g = alpha->GetComponent<Gadget>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(alpha->Tag(), "Target");
+    EXPECT_EQ(alpha->Layer(), 3);
+    EXPECT_EQ(g->count, 7);
+    EXPECT_FLOAT_EQ(g->speed, 2.25f);
+    EXPECT_TRUE(g->armed);
+    EXPECT_EQ(g->label, "hello");
+    EXPECT_EQ(g->mood, Mood::Angry);
+    EXPECT_EQ(g->tint, (Color{0.5f, 0.25f, 1, 1}));
+    EXPECT_EQ(g->steps, (std::vector<int>{1, 2, 3}));
+    SceneObject* beta = &alpha->GetNode().GetChild(0)->Owner();
+    EXPECT_FALSE(beta->ActiveSelf());
+    EXPECT_EQ(g->partner.Get(), beta);
+    EXPECT_EQ(g->peer.Get(), beta->GetComponent<Gadget>());
+    ASSERT_EQ(g->crew.size(), 2u);
+    EXPECT_EQ(g->crew[0].Get(), g);
+    auto* bg = beta->GetComponent<Gadget>();
+    EXPECT_EQ(bg->count, 3);  // defaults of a new component
+    g->onFire.Invoke();
+    g->onCount.Invoke(42);
+    EXPECT_EQ(bg->fired, 1);
+    EXPECT_EQ(bg->lastValue, 42);  // the event's own argument
+    EXPECT_EQ(bg->label, "fixed");  // the binding's fixed argument
+    EXPECT_NEAR(alpha->GetNode().Forward().x, 1.0f, 1e-5f);
+}
+
+TEST_F(SceneDataTest, WriteThenReadGivesTheSameScene) {
+    auto first = Instantiate(ParseSceneData(Json::parse(SAMPLE), "sample"), World::Get().ActiveScene());
+    Json written = WriteSceneData(first.roots);
+    auto second = Instantiate(ParseSceneData(written, "written"), World::Get().CreateScene("copy"));
+    EXPECT_TRUE(second.problems.empty());
+    EXPECT_EQ(WriteSceneData(second.roots), written);
+    auto* g = second.roots[0]->GetComponent<Gadget>();
+    auto* bg = second.roots[0]->GetNode().GetChild(0)->Owner().GetComponent<Gadget>();
+    g->onCount.Invoke(5);
+    EXPECT_EQ(bg->lastValue, 5);
+    EXPECT_EQ(bg->label, "fixed");
+    EXPECT_EQ(g->peer.Get(), bg);  // references point into the copy, not the original
+}
+
+TEST_F(SceneDataTest, ProblemsNameTheFileAndObjectPathAndTheRestLoads) {
+    const char* broken = R"({"objects": [
+      {"name": "Root", "components": [
+        {"type": "Nope"},
+        {"type": "Gadget", "fields": {"count": "seven", "colour": 1, "speed": 4, "peer": {"ref": "ghost"},
+                                      "onFire": [{"target": "Root", "component": "Gadget", "operation": "Explode"}]}}],
+       "children": [{"name": "Kid", "components": [{"type": "Gadget", "fields": {"label": "kept"}}]}]}
+    ]})";
+    SceneData d = ParseSceneData(Json::parse(broken), "broken.scene.json");
+    auto r = Instantiate(d, World::Get().ActiveScene());
+    std::vector<std::string> all = d.problems;
+    all.insert(all.end(), r.problems.begin(), r.problems.end());
+    auto has = [&](const std::string& text) {
+        return std::any_of(all.begin(), all.end(), [&](auto& p) { return p.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("broken.scene.json: Root: unknown component 'Nope'"));
+    EXPECT_TRUE(has("broken.scene.json: Root: unknown field 'colour' of Gadget"));
+    EXPECT_TRUE(has("broken.scene.json: Root: field 'count' of Gadget has the wrong type"));
+    EXPECT_TRUE(has("broken.scene.json: Root: dangling reference to 'ghost'"));
+    EXPECT_TRUE(has("unknown operation 'Gadget.Explode'"));
+    auto* g = r.roots[0]->GetComponent<Gadget>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->count, 3);  // wrong type keeps the default
+    EXPECT_FLOAT_EQ(g->speed, 4.0f);
+    EXPECT_EQ(r.roots[0]->GetNode().GetChild(0)->Owner().GetComponent<Gadget>()->label, "kept");
+}
+
+TEST_F(SceneDataTest, EveryAwakeRunsBeforeAnyOnEnableWithReferencesAlreadySet) {
+    const char* doc = R"({"objects": [
+      {"id": "x", "name": "X", "components": [{"type": "OrderProbe", "fields": {"other": {"ref": "y"}}}]},
+      {"id": "y", "name": "Y", "components": [{"type": "OrderProbe", "fields": {"other": {"ref": "x"}}}]}]})";
+    auto r = Instantiate(ParseSceneData(Json::parse(doc), "order"), World::Get().ActiveScene());
+    EXPECT_EQ(g_order, (std::vector<std::string>{"X.Awake", "Y.Awake", "X.OnEnable", "Y.OnEnable"}));
+    EXPECT_TRUE(r.roots[0]->GetComponent<OrderProbe>()->otherWasSetInAwake);
+}
+
+class AssetsTest : public SceneDataTest {
+protected:
+    testsupport::TempDir dir;
+    void SetUp() override {
+        SceneDataTest::SetUp();
+        std::filesystem::create_directories(dir / "levels");
+        std::filesystem::create_directories(dir / "templates");
+        std::filesystem::create_directories(dir / "resources/Physics");
+        Write("levels/level_0010.scene.json", SAMPLE);
+        Write("templates/Puck.prefab.json",
+              R"({"objects": [{"name": "Puck", "tag": "Disk", "components": [{"type": "Gadget"}]}]})");
+        Write("resources/Physics/DiskPhysic_Mat.json", R"({"bounciness": 1})");
+        Write("secret.json", R"({"password": 1})");
+        Assets::Get().SetContentRoot(dir.Path());
+    }
+    void TearDown() override {
+        Assets::Get().Clear();
+        SceneDataTest::TearDown();
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+};
+
+TEST_F(AssetsTest, AsyncSceneLoadCompletesOnTheNextFrame) {
+    loop->Step();
+    auto load = Assets::Get().LoadSceneAsync("level_0010", 100);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_EQ(World::Get().FindScene("level_0010"), nullptr);
+    loop->Step();
+    ASSERT_TRUE(load->IsDone());
+    EXPECT_FALSE(load->Failed());
+    ASSERT_NE(load->GetScene(), nullptr);
+    EXPECT_EQ(load->GetScene()->RootObjects().size(), 1u);
+    auto unload = Assets::Get().UnloadSceneAsync(load->GetScene());
+    loop->Step();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_EQ(load->GetScene(), nullptr);
+}
+
+TEST_F(AssetsTest, TemplatesGiveFreshCopies) {
+    auto* parent = SceneObject::Create("parent");
+    parent->GetNode().SetPosition({10, 0, 0});
+    SceneObject* a = Assets::Get().Instantiate("Puck", &parent->GetNode());
+    SceneObject* b = Assets::Get().Instantiate("Puck");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->Tag(), "Disk");
+    EXPECT_NEAR(a->GetNode().Position().x, 10.0f, 1e-5f);
+    a->GetComponent<Gadget>()->count = 99;
+    EXPECT_EQ(b->GetComponent<Gadget>()->count, 3);
+    EXPECT_TRUE(Assets::Get().ReleaseInstance(a));
+    EXPECT_FALSE(Assets::Get().ReleaseInstance(parent));
+    loop->Step();
+    EXPECT_EQ(World::Get().FindObjectsOfType<Gadget>().size(), 1u);
+
+    auto op = Assets::Get().InstantiateAsync("Puck", &parent->GetNode());
+    loop->Step();
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_EQ(op->Result()->GetNode().Parent(), &parent->GetNode());
+}
+
+TEST_F(AssetsTest, NamesThatCouldLeaveTheContentFolderAreRefused) {
+    testsupport::LogCapture log;
+    for (std::string bad : {"../secret", "levels/level_0010", "/etc/passwd", "..", ""}) {
+        auto load = Assets::Get().LoadSceneAsync(bad);
+        loop->Step();
+        EXPECT_TRUE(load->Failed()) << bad;
+        EXPECT_EQ(Assets::Get().Instantiate(bad), nullptr) << bad;
+    }
+    EXPECT_TRUE(log.Contains("refused scene name '../secret'"));
+    EXPECT_EQ(Assets::Get().LoadResource("../secret"), nullptr);
+    EXPECT_EQ(Assets::Get().LoadResource("Physics/../../secret"), nullptr);
+    auto mat = Assets::Get().LoadResource("Physics/DiskPhysic_Mat");
+    ASSERT_NE(mat, nullptr);
+    EXPECT_EQ((*mat)["bounciness"], 1);
+}
+
+TEST_F(AssetsTest, HigherPriorityInstantiatesFirstWithinAFrame) {
+    loop->Step();
+    auto low = Assets::Get().LoadSceneAsync("level_0010", 0);
+    auto high = Assets::Get().LoadSceneAsync("level_0010", 100);
+    loop->Step();
+    ASSERT_TRUE(low->IsDone() && high->IsDone());
+    EXPECT_LT(high->GetScene()->Handle(), low->GetScene()->Handle());
+}
+
+}  // namespace
