@@ -1,0 +1,49 @@
+#pragma once
+// Mesh: vertices with normals and texture coordinates, and triangle indices (quads are stored
+// as two triangles). Built procedurally for the game's shapes or from vertex lists the game
+// computes (grab rings, the trajectory strip, bent borders).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// The shapes a mesh filter can make without a vertex list. Sizes are full extents.
+enum class MeshKind : std::int32_t { None = 0, Box = 1, Sphere = 2, Cylinder = 3, Capsule = 4, Plane = 5, Quad = 6, Custom = 7 };
+
+class Mesh {
+public:
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<std::uint32_t> indices;  // triangles
+
+    // Recomputes Bounds() from the vertices (zero box for an empty mesh).
+    void RecalculateBounds();
+    // Smooth normals from the triangles.
+    void RecalculateNormals();
+    const Bounds& LocalBounds() const { return _bounds; }
+    // Quads (four indices each, in order) become two triangles.
+    void SetQuads(const std::vector<std::uint32_t>& quads);
+    void Clear();
+    std::uint64_t Version() const { return _version; }  // changes with every rebuild, for GPU uploads
+    void Touch() { ++_version; }
+
+    // Primitives centred on the origin; `size` is the full extent on each axis.
+    static std::shared_ptr<Mesh> Box(const Vec3& size);
+    static std::shared_ptr<Mesh> Sphere(float diameter, int segments = 16);
+    static std::shared_ptr<Mesh> Cylinder(float diameter, float height, int segments = 24);  // along y
+    static std::shared_ptr<Mesh> Capsule(float diameter, float height, int segments = 16);   // along y
+    static std::shared_ptr<Mesh> Plane(const Vec2& size);  // on x-z, facing +y
+    static std::shared_ptr<Mesh> Quad(const Vec2& size);   // on x-y, facing -z
+    static std::shared_ptr<Mesh> Make(MeshKind kind, const Vec3& size);
+
+private:
+    Bounds _bounds;
+    std::uint64_t _version = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/data/ComponentRegistry.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void RegisterRenderComponents() {
+    auto& r = data::ComponentRegistry::Get();
+    r.Add<MeshFilter>("MeshFilter").Field("kind", &MeshFilter::kind).Field("size", &MeshFilter::size);
+    r.Add<MeshRenderer>("MeshRenderer")
+        .Field("materials", &Renderer::materials)
+        .Field("castShadows", &Renderer::castShadows)
+        .Field("sortingOrder", &Renderer::sortingOrder);
+    r.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+        .Field("materials", &Renderer::materials)
+        .Field("castShadows", &Renderer::castShadows)
+        .Field("kind", &SkinnedMeshRenderer::kind)
+        .Field("size", &SkinnedMeshRenderer::size);
+    r.Add<Animator>("Animator")
+        .Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed)
+        .Operation("SetTrigger", static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger));
+    r.Add<ParticleSystem>("ParticleSystem")
+        .Field("duration", &ParticleSystem::duration)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("rateOverDistance", &ParticleSystem::rateOverDistance)
+        .Field("burstCount", &ParticleSystem::burstCount)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("spread", &ParticleSystem::spread)
+        .Field("gravity", &ParticleSystem::gravity)
+        .Field("endSizeScale", &ParticleSystem::endSizeScale)
+        .Field("endAlpha", &ParticleSystem::endAlpha)
+        .Operation("Play", &ParticleSystem::PlayAll)
+        .Operation("Stop", &ParticleSystem::StopAll);
+    r.Add<TextMesh>("TextMesh")
+        .Field("text", &TextMesh::text)
+        .Field("characterSize", &TextMesh::characterSize)
+        .Field("fontSize", &TextMesh::fontSize)
+        .Field("color", &TextMesh::color)
+        .Field("alignment", &TextMesh::alignment);
+}
+
+}  // namespace engine
