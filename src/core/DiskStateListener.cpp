@@ -4,7 +4,9 @@
 
 namespace game {
 
-void DiskStateListener::Awake() { GameEvents::DiskStateChange.Subscribe(this, &DiskStateListener::OnDiskStateChange); }
+void DiskStateListener::Awake() {
+    GameEvents::DiskStateChange.Subscribe(this, &DiskStateListener::OnDiskStateChange);
+}
 
 void DiskStateListener::OnDestroy() {
     GameEvents::DiskStateChange.Unsubscribe(this, &DiskStateListener::OnDiskStateChange);

@@ -43,8 +43,8 @@ constexpr bool IsBoss(LevelType t) { return t == LevelType::Boss; }
 // The declared values, for the enumeration functions of the utility library.
 template <>
 struct Korvex::Extensions::EnumValues<game::GameState> {
-    static constexpr std::array values{game::GameState::Halted, game::GameState::WaitInput, game::GameState::WinLevel,
-                                       game::GameState::Loose};
+    static constexpr std::array values{game::GameState::Halted, game::GameState::WaitInput,
+                                       game::GameState::WinLevel, game::GameState::Loose};
 };
 template <>
 struct Korvex::Extensions::EnumValues<game::GameStateCombined> {
@@ -53,15 +53,18 @@ struct Korvex::Extensions::EnumValues<game::GameStateCombined> {
 };
 template <>
 struct Korvex::Extensions::EnumValues<game::DiskState> {
-    static constexpr std::array values{game::DiskState::Halted, game::DiskState::Begin, game::DiskState::Flight,
-                                       game::DiskState::Rotation, game::DiskState::SlowDown};
+    static constexpr std::array values{game::DiskState::Halted, game::DiskState::Begin,
+                                       game::DiskState::Flight, game::DiskState::Rotation,
+                                       game::DiskState::SlowDown};
 };
 template <>
 struct Korvex::Extensions::EnumValues<game::LevelType> {
-    static constexpr std::array values{game::LevelType::Simple, game::LevelType::Coins, game::LevelType::Boss};
+    static constexpr std::array values{game::LevelType::Simple, game::LevelType::Coins,
+                                       game::LevelType::Boss};
 };
 template <>
 struct Korvex::Extensions::EnumValues<game::LevelEndType> {
-    static constexpr std::array values{game::LevelEndType::Default, game::LevelEndType::Cases, game::LevelEndType::Coins,
-                                       game::LevelEndType::Boss,    game::LevelEndType::Gift,  game::LevelEndType::Loose};
+    static constexpr std::array values{game::LevelEndType::Default, game::LevelEndType::Cases,
+                                       game::LevelEndType::Coins,   game::LevelEndType::Boss,
+                                       game::LevelEndType::Gift,    game::LevelEndType::Loose};
 };

@@ -49,12 +49,12 @@ std::vector<std::ranges::range_value_t<R>> Shuffle(const R& sequence) {
 // A uniformly chosen element of `list`. An empty list throws std::out_of_range. The result refers
 // into the list, so a temporary container is refused (a view such as std::span is fine).
 template <std::ranges::random_access_range L>
-    requires std::ranges::sized_range<L> && std::ranges::borrowed_range<L>
-std::ranges::range_reference_t<L> RandomElement(L&& list) {
+requires std::ranges::sized_range<L> && std::ranges::borrowed_range<L> std::ranges::range_reference_t<L>
+RandomElement(L&& list) {
     auto count = std::ranges::size(list);
     if (count == 0) throw std::out_of_range("RandomElement: the list is empty");
     auto r = engine::Random::Range(0, static_cast<int>(count));
     return std::ranges::begin(list)[r];
 }
 
-}  // namespace Korvex::Extensions::CollectionExtensions
+}  // namespace Korvex::Extensions::inline CollectionExtensions

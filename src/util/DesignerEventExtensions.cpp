@@ -58,7 +58,8 @@ std::uint64_t NextToken() {
 
 }  // namespace
 
-void AddDisposableAction(engine::DesignerEvent<>& designerEvent, const ActionKey& key, std::function<void()> action) {
+void AddDisposableAction(engine::DesignerEvent<>& designerEvent, const ActionKey& key,
+                         std::function<void()> action) {
     if (!action) return;
     auto& map = Map();
     if (map.contains(key)) throw std::invalid_argument("AddDisposableAction: this action is already pending");

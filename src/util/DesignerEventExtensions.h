@@ -71,7 +71,8 @@ namespace DesignerEventExtensions {
 
 // Runs `action` the next time `designerEvent` is invoked, once. An empty action does nothing.
 // Throws std::invalid_argument when an action with this key is already pending.
-void AddDisposableAction(engine::DesignerEvent<>& designerEvent, const ActionKey& key, std::function<void()> action);
+void AddDisposableAction(engine::DesignerEvent<>& designerEvent, const ActionKey& key,
+                         std::function<void()> action);
 
 // An action without an identity of its own: never refused as a duplicate.
 void AddDisposableAction(engine::DesignerEvent<>& designerEvent, std::function<void()> action);
@@ -88,7 +89,8 @@ void AddDisposableAction(engine::DesignerEvent<>& designerEvent, T* target, void
     } else {
         action = [target, method] { (target->*method)(); };
     }
-    AddDisposableAction(designerEvent, ActionKey::Of(static_cast<const T*>(target), method), std::move(action));
+    AddDisposableAction(designerEvent, ActionKey::Of(static_cast<const T*>(target), method),
+                        std::move(action));
 }
 
 // True while an action with this key waits for its event.

@@ -48,9 +48,9 @@ template <>
 struct Korvex::Extensions::EnumValues<Korvex::EaseType> {
     using E = Korvex::EaseType;
     static constexpr std::array values{
-        E::Linear,    E::InSine,     E::OutSine,   E::InOutSine, E::InQuad,     E::OutQuad,
-        E::InOutQuad, E::InCubic,    E::OutCubic,  E::InOutCubic, E::InQuart,   E::OutQuart,
-        E::InOutQuart, E::InQuint,   E::OutQuint,  E::InOutQuint, E::InExpo,    E::OutExpo,
-        E::InOutExpo, E::InCirc,     E::OutCirc,   E::InOutCirc,
+        E::Linear,     E::InSine,  E::OutSine,  E::InOutSine,  E::InQuad,  E::OutQuad,
+        E::InOutQuad,  E::InCubic, E::OutCubic, E::InOutCubic, E::InQuart, E::OutQuart,
+        E::InOutQuart, E::InQuint, E::OutQuint, E::InOutQuint, E::InExpo,  E::OutExpo,
+        E::InOutExpo,  E::InCirc,  E::OutCirc,  E::InOutCirc,
     };
 };

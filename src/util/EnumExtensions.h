@@ -3,6 +3,8 @@
 // They are generic over any T so that a wrong type argument is reported the way the game reports
 // it, by a logged error and a neutral result, never by an exception. EnumExtensions is an inline
 // namespace: Korvex::Extensions::IsFlagSet names the same function.
+#include <spdlog/spdlog.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,8 +13,6 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
-
-#include <spdlog/spdlog.h>
 
 #include "util/EnumValues.h"
 
@@ -50,7 +50,8 @@ std::optional<std::span<const T>> EnumToArray(T value = T{}) {
         CheckIsEnum<T>();
         return std::nullopt;
     } else {
-        static_assert(HasEnumValues<T>, "list the declared values of this enumeration in a EnumValues<T> specialisation");
+        static_assert(HasEnumValues<T>,
+                      "list the declared values of this enumeration in a EnumValues<T> specialisation");
         return std::span<const T>(EnumValues<T>::values);
     }
 }

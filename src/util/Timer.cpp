@@ -19,7 +19,9 @@ bool Timer::Execute(float value, const StepCallback& onStep, bool repeat) {
     return ranOut;
 }
 
-bool Timer::Execute(const StepCallback& onStep, bool repeat) { return Execute(DefaultValue(), onStep, repeat); }
+bool Timer::Execute(const StepCallback& onStep, bool repeat) {
+    return Execute(DefaultValue(), onStep, repeat);
+}
 
 float Timer::EasedPosition(EaseType easeType) const { return Easing::Ease(current, total, easeType); }
 

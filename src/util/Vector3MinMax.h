@@ -10,7 +10,8 @@ struct Vector3MinMax {
     engine::Vec3 max{0, 0, 0};
 
     Vector3MinMax() = default;
-    Vector3MinMax(const engine::Vec3& minValue, const engine::Vec3& maxValue) : min(minValue), max(maxValue) {}
+    Vector3MinMax(const engine::Vec3& minValue, const engine::Vec3& maxValue)
+        : min(minValue), max(maxValue) {}
 
     // The point between min and max at t, clamped to [0, 1].
     engine::Vec3 Lerp(float t) const;

@@ -9,8 +9,8 @@ namespace ex = Korvex::Extensions;
 namespace {
 
 TEST(GameStatesEnumTest, EnumerationsListTheirDeclaredValues) {
-    EXPECT_EQ(*ex::EnumToList<GameState>(),
-              (std::vector<GameState>{GameState::Halted, GameState::WaitInput, GameState::WinLevel, GameState::Loose}));
+    EXPECT_EQ(*ex::EnumToList<GameState>(), (std::vector<GameState>{GameState::Halted, GameState::WaitInput,
+                                                                    GameState::WinLevel, GameState::Loose}));
     EXPECT_EQ(ex::EnumToArray<DiskState>()->size(), 5u);
     EXPECT_EQ(ex::EnumToArray<LevelType>()->back(), LevelType::Boss);
     EXPECT_EQ(ex::EnumToArray<LevelEndType>()->size(), 6u);

@@ -34,14 +34,16 @@ protected:
         Haptics::SetVibrationActive(true);
         loop.Step(0.25);  // past the gate's interval from the start of the run
         listener = engine::SceneObject::Create("States")->AddComponent<GameStateListener>();
-        listener->onGameStateChange.AddBound([this](GameState s) { log.push_back("change " + std::to_string(int(s))); });
+        listener->onGameStateChange.AddBound(
+            [this](GameState s) { log.push_back("change " + std::to_string(int(s))); });
         listener->onHalted.AddBound([this] { log.push_back("halted"); });
         listener->onWaitInput.AddBound([this] { log.push_back("wait"); });
         listener->onWinLevel.AddBound([this] { log.push_back("win"); });
         listener->onLoose.AddBound([this] { log.push_back("loose"); });
         listener->onStart.AddBound([this] { log.push_back("start"); });
         listener->onFirstThrow.AddBound([this] { log.push_back("first throw"); });
-        listener->onLevelReady.AddBound([this](LevelType t) { log.push_back("ready " + std::to_string(int(t))); });
+        listener->onLevelReady.AddBound(
+            [this](LevelType t) { log.push_back("ready " + std::to_string(int(t))); });
     }
 
     Log log;
@@ -54,11 +56,8 @@ TEST_F(GameStateListenerTest, TheChangeComesFirstThenTheStatesOwnEvent) {
         Log expected;
     };
     const Case cases[] = {
-        {1, {"change 1", "halted"}},
-        {2, {"change 2", "wait"}},
-        {4, {"change 4", "heavy", "win"}},
-        {8, {"change 8", "loose"}},
-        {3, {"change 3"}},  // not a single state: nothing more
+        {1, {"change 1", "halted"}}, {2, {"change 2", "wait"}}, {4, {"change 4", "heavy", "win"}},
+        {8, {"change 8", "loose"}},  {3, {"change 3"}},  // not a single state: nothing more
         {0, {"change 0"}},
     };
     for (const Case& c : cases) {
@@ -99,7 +98,8 @@ class DiskStateListenerTest : public testsupport::GameFixture {};
 TEST_F(DiskStateListenerTest, EachStateInvokesItsOwnEventAfterTheChange) {
     auto* listener = engine::SceneObject::Create("Puck")->AddComponent<DiskStateListener>();
     Log log;
-    listener->onDiskStateChange.AddBound([&](DiskState s) { log.push_back("change " + std::to_string(int(s))); });
+    listener->onDiskStateChange.AddBound(
+        [&](DiskState s) { log.push_back("change " + std::to_string(int(s))); });
     listener->onHalted.AddBound([&] { log.push_back("halted"); });
     listener->onBegin.AddBound([&] { log.push_back("begin"); });
     listener->onFlight.AddBound([&] { log.push_back("flight"); });

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "support/LogCapture.h"
-#include "util/EnumExtensions.h"
 #include "util/Easing.h"
+#include "util/EnumExtensions.h"
 #include "util/FloatMinMax.h"
 
 namespace ex = Korvex::Extensions;
@@ -12,7 +12,12 @@ using Korvex::EaseType;
 
 namespace {
 
-enum class Bits : std::uint64_t { None = 0, Low = 1ull << 2, High = 1ull << 40, Both = (1ull << 2) | (1ull << 40) };
+enum class Bits : std::uint64_t {
+    None = 0,
+    Low = 1ull << 2,
+    High = 1ull << 40,
+    Both = (1ull << 2) | (1ull << 40)
+};
 
 TEST(EnumExtensionsTest, CheckIsEnumNamesTheWrongType) {
     testsupport::LogCapture log;
@@ -20,8 +25,9 @@ TEST(EnumExtensionsTest, CheckIsEnumNamesTheWrongType) {
     EXPECT_TRUE(log.Messages().empty());
     EXPECT_FALSE(ex::CheckIsEnum<int>());
     EXPECT_FALSE(ex::CheckIsEnum<Korvex::FloatMinMax>());
-    EXPECT_EQ(log.Messages(spdlog::level::err),
-              (std::vector<std::string>{"Type int is not an enum!", "Type Korvex::FloatMinMax is not an enum!"}));
+    EXPECT_EQ(
+        log.Messages(spdlog::level::err),
+        (std::vector<std::string>{"Type int is not an enum!", "Type Korvex::FloatMinMax is not an enum!"}));
 }
 
 TEST(EnumExtensionsTest, ListsTheDeclaredValuesInOrder) {
