@@ -3,6 +3,8 @@
 // them (GameStateCombined) fits in one integer.
 #include <cstdint>
 
+#include "util/EnumValues.h"
+
 namespace game {
 
 enum class GameState : std::int32_t { Halted = 1, WaitInput = 2, WinLevel = 4, Loose = 8 };
@@ -37,3 +39,32 @@ constexpr bool IsBoss(LevelType t) { return t == LevelType::Boss; }
 }  // namespace LevelTypeExtensions
 
 }  // namespace game
+
+// The declared values, for the enumeration functions of the utility library.
+template <>
+struct Korvex::Extensions::EnumValues<game::GameState> {
+    static constexpr std::array values{game::GameState::Halted, game::GameState::WaitInput,
+                                       game::GameState::WinLevel, game::GameState::Loose};
+};
+template <>
+struct Korvex::Extensions::EnumValues<game::GameStateCombined> {
+    static constexpr std::array values{game::GameStateCombined::Halted, game::GameStateCombined::WaitInput,
+                                       game::GameStateCombined::WinLevel, game::GameStateCombined::Loose};
+};
+template <>
+struct Korvex::Extensions::EnumValues<game::DiskState> {
+    static constexpr std::array values{game::DiskState::Halted, game::DiskState::Begin,
+                                       game::DiskState::Flight, game::DiskState::Rotation,
+                                       game::DiskState::SlowDown};
+};
+template <>
+struct Korvex::Extensions::EnumValues<game::LevelType> {
+    static constexpr std::array values{game::LevelType::Simple, game::LevelType::Coins,
+                                       game::LevelType::Boss};
+};
+template <>
+struct Korvex::Extensions::EnumValues<game::LevelEndType> {
+    static constexpr std::array values{game::LevelEndType::Default, game::LevelEndType::Cases,
+                                       game::LevelEndType::Coins,   game::LevelEndType::Boss,
+                                       game::LevelEndType::Gift,    game::LevelEndType::Loose};
+};

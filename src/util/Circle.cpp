@@ -1,0 +1,9 @@
+#include "util/Circle.h"
+
+#include "engine/Random.h"
+
+namespace Korvex {
+
+engine::Vec2 Circle::GetPointInside() const { return center + engine::Random::InsideUnitCircle() * radius; }
+
+}  // namespace Korvex

@@ -1,0 +1,24 @@
+#pragma once
+// FloatMinMax: a range of floats set in the scene data (a speed range, a reward range, the rise
+// time of a viewer), read as a random pick or as an interpolation.
+namespace Korvex {
+
+struct FloatMinMax {
+    float min = 0.0f;
+    float max = 0.0f;
+
+    FloatMinMax() = default;
+    FloatMinMax(float minValue, float maxValue) : min(minValue), max(maxValue) {}
+
+    // Uniform pick from the shared generator, both ends included.
+    float Random() const;
+    // min + (max - min) * t, with t clamped to [0, 1].
+    float Lerp(float t) const;
+    // Maps `value` from the range `dependency` onto the range `x`, clamped at both ends. A
+    // dependency with min == max divides by zero; such ranges are not to be configured.
+    static float Lerp(const FloatMinMax& x, const FloatMinMax& dependency, float value);
+
+    friend bool operator==(const FloatMinMax&, const FloatMinMax&) = default;
+};
+
+}  // namespace Korvex

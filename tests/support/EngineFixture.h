@@ -1,0 +1,19 @@
+#pragma once
+// EngineFixture: each test starts from an empty engine world and clocks at zero, and leaves an
+// empty world behind. Step the clock with `loop`.
+#include <gtest/gtest.h>
+
+#include "engine/Loop.h"
+#include "engine/World.h"
+
+namespace testsupport {
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override { engine::World::Get().Clear(); }
+    void TearDown() override { engine::World::Get().Clear(); }
+
+    engine::Loop loop;  // constructed per test: resets the clocks
+};
+
+}  // namespace testsupport
