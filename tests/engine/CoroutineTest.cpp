@@ -4,18 +4,18 @@
 
 #include "engine/Coroutine.h"
 #include "engine/SceneObject.h"
-#include "support/WorldFixture.h"
+#include "support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class CoroutineTest : public testsupport::WorldFixture {
+class CoroutineTest : public testsupport::EngineFixture {
 protected:
     Component* owner = nullptr;
     SceneObject* object = nullptr;
     void SetUp() override {
-        WorldFixture::SetUp();
+        EngineFixture::SetUp();
         object = SceneObject::Create("owner");
         owner = object->AddComponent<Component>();
     }
@@ -34,11 +34,11 @@ TEST_F(CoroutineTest, RunsToTheFirstWaitAtOnceThenOncePerFrame) {
     auto h = owner->StartCoroutine(CountFrames(n, 3));
     EXPECT_EQ(n, 1);
     EXPECT_TRUE(h.IsRunning());
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(n, 2);
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(n, 3);
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(n, 103);
     EXPECT_FALSE(h.IsRunning());
 }
@@ -52,7 +52,7 @@ TEST_F(CoroutineTest, WaitForSecondsResumesOnTheFirstFrameAtOrPastTheTime) {
     std::vector<double> times;
     owner->StartCoroutine(WaitSeconds(times, 0.1f));
     owner->StartCoroutine(WaitSeconds(times, 0.0f));
-    loop->RunFrames(10);
+    loop.RunFrames(10);
     ASSERT_EQ(times.size(), 2u);
     EXPECT_NEAR(times[0], 1.0 / 60.0, 1e-9);  // zero seconds still waits for the next frame
     EXPECT_GE(times[1], 0.1 - 1e-6);
@@ -73,10 +73,10 @@ TEST_F(CoroutineTest, AwaitsAnythingThatReportsDone) {
     FakeLoad load;
     bool finished = false;
     owner->StartCoroutine(AwaitLoad(load, finished));
-    loop->RunFrames(3);
+    loop.RunFrames(3);
     EXPECT_FALSE(finished);
     load.done = true;
-    loop->Step();
+    loop.Step();
     EXPECT_TRUE(finished);
 }
 
@@ -96,7 +96,7 @@ TEST_F(CoroutineTest, AwaitingACoroutineRunsItAsASubStep) {
     std::vector<int> log;
     owner->StartCoroutine(Outer(log));
     EXPECT_EQ(log, (std::vector<int>{0, 1}));
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3}));
 }
 
@@ -105,10 +105,10 @@ TEST_F(CoroutineTest, StopsWhenTheOwnerIsDestroyedOrDeactivated) {
     owner->StartCoroutine(CountFrames(a, 100));
     auto* other = SceneObject::Create("other");
     other->AddComponent<Component>()->StartCoroutine(CountFrames(b, 100));
-    loop->Step();
+    loop.Step();
     Destroy(object);
     other->SetActive(false);
-    loop->RunFrames(5);
+    loop.RunFrames(5);
     EXPECT_EQ(a, 3);  // a deferred Destroy lets the owner live to the end of that frame
     EXPECT_EQ(b, 2);  // deactivation stops at once
     EXPECT_EQ(CoroutineScheduler::Get().Count(), 0u);
@@ -118,7 +118,7 @@ TEST_F(CoroutineTest, StopCoroutineAndRefusalOnAnInactiveObject) {
     int a = 0;
     auto h = owner->StartCoroutine(CountFrames(a, 100));
     owner->StopCoroutine(h);
-    loop->RunFrames(3);
+    loop.RunFrames(3);
     EXPECT_EQ(a, 1);
     object->SetActive(false);
     EXPECT_FALSE(owner->StartCoroutine(CountFrames(a, 1)).IsRunning());
@@ -135,7 +135,7 @@ Coroutine StopsItself(Component& self, int& n) {
 TEST_F(CoroutineTest, ACoroutineMayStopItselfAndTheOwnerMayDieInside) {
     int n = 0;
     owner->StartCoroutine(StopsItself(*owner, n));
-    loop->RunFrames(2);
+    loop.RunFrames(2);
     EXPECT_EQ(n, 1);
     auto selfDestroy = [](SceneObject* o, int& count) -> Coroutine {
         co_await NextFrame{};
@@ -146,7 +146,7 @@ TEST_F(CoroutineTest, ACoroutineMayStopItselfAndTheOwnerMayDieInside) {
     };
     int m = 0;
     owner->StartCoroutine(selfDestroy(object, m));
-    loop->RunFrames(3);
+    loop.RunFrames(3);
     EXPECT_EQ(m, 1);
 }
 
@@ -160,7 +160,7 @@ Coroutine FixedWaiter(std::vector<std::uint64_t>& steps) {
 TEST_F(CoroutineTest, WaitForFixedUpdateResumesAfterEachPhysicsStep) {
     std::vector<std::uint64_t> steps;
     owner->StartCoroutine(FixedWaiter(steps));
-    loop->RunFrames(6);
+    loop.RunFrames(6);
     EXPECT_EQ(steps, (std::vector<std::uint64_t>{1, 2, 3}));
 }
 
@@ -173,7 +173,7 @@ TEST_F(CoroutineTest, AnExceptionEndsOnlyThatCoroutine) {
     int n = 0;
     owner->StartCoroutine(Throws());
     owner->StartCoroutine(CountFrames(n, 3));
-    loop->RunFrames(4);
+    loop.RunFrames(4);
     EXPECT_EQ(n, 103);
 }
 

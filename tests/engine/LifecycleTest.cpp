@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/SceneObject.h"
-#include "support/WorldFixture.h"
+#include "support/EngineFixture.h"
 
 using namespace engine;
 
@@ -36,10 +36,10 @@ protected:
     void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
 };
 
-class LifecycleTest : public testsupport::WorldFixture {
+class LifecycleTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
+        EngineFixture::SetUp();
         g_log.clear();
     }
 };
@@ -50,7 +50,7 @@ TEST_F(LifecycleTest, AddOnActiveObjectAwakesAndEnablesAtOnceAndStartsOnTheNextF
     auto* o = SceneObject::Create("a");
     auto* p = o->AddComponent<Probe>();
     EXPECT_EQ(g_log, (Log{"p.Awake", "p.OnEnable"}));
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(g_log, (Log{"p.Awake", "p.OnEnable", "p.Start", "p.LateUpdate"}));
     EXPECT_EQ(p->updates, 1);
 }
@@ -59,7 +59,7 @@ TEST_F(LifecycleTest, InactiveObjectDelaysAwakeUntilActivated) {
     auto* o = SceneObject::Create("a");
     o->SetActive(false);
     auto* p = o->AddComponent<Probe>();
-    loop->RunFrames(3);
+    loop.RunFrames(3);
     EXPECT_TRUE(g_log.empty());
     EXPECT_EQ(p->updates, 0);
     o->SetActive(true);
@@ -88,11 +88,11 @@ TEST_F(LifecycleTest, ParentActivationReachesChildrenAndKeepsTheirOwnFlag) {
 TEST_F(LifecycleTest, DisabledComponentIsNotUpdatedAndStartsWhenEnabled) {
     auto* p = SceneObject::Create("a")->AddComponent<Probe>();
     p->SetEnabled(false);
-    loop->RunFrames(2);
+    loop.RunFrames(2);
     EXPECT_EQ(p->updates, 0);
     EXPECT_EQ(g_log, (Log{"p.Awake", "p.OnEnable", "p.OnDisable"}));
     p->SetEnabled(true);
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(p->updates, 1);
     EXPECT_EQ(g_log.back(), "p.LateUpdate");
 }
@@ -107,7 +107,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
         Destroy(&self.GetSceneObject());
         sawAliveAfterDestroy = ref.IsAlive();
     };
-    loop->Step();
+    loop.Step();
     EXPECT_TRUE(sawAliveAfterDestroy);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(pref);
@@ -127,7 +127,7 @@ TEST_F(LifecycleTest, DestroyImmediateRemovesTheSubtreeAtOnce) {
     EXPECT_FALSE(childRef);
     EXPECT_EQ(g_log.back(), "c.OnDestroy");
     EXPECT_EQ(World::Get().FindObjectOfType<Probe>(true), nullptr);
-    loop->Step();  // frees memory; nothing left to call
+    loop.Step();  // frees memory; nothing left to call
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
@@ -135,7 +135,7 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     auto* p = o->AddComponent<Probe>("p");
     auto* q = o->AddComponent<Probe>("q");
     Destroy(p);
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(o->GetComponents<Probe>(), std::vector<Probe*>{q});
     EXPECT_EQ(q->updates, 1);
 }
@@ -147,10 +147,10 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     p->onUpdate = [&](Probe& self) {
         if (!added) added = self.GetSceneObject().AddComponent<Probe>("late");
     };
-    loop->Step();
+    loop.Step();
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->updates, 0);
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(added->updates, 1);
 }
 
@@ -165,7 +165,7 @@ TEST_F(LifecycleTest, BatchRunsEveryAwakeBeforeAnyOnEnable) {
 
 TEST_F(LifecycleTest, FixedStepsFollowGameTimeNotFrames) {
     auto* p = SceneObject::Create("a")->AddComponent<Probe>();
-    loop->RunFrames(60);  // one second at 60 frames per second
+    loop.RunFrames(60);  // one second at 60 frames per second
     EXPECT_EQ(p->updates, 60);
     EXPECT_EQ(p->fixedUpdates, 50);  // 0.02 s steps
     EXPECT_EQ(Time::FixedStepCount(), 50u);
@@ -179,7 +179,7 @@ TEST_F(LifecycleTest, ClocksReadTheStepThatIsCalling) {
         void Update() override { frameDelta = Time::DeltaTime(); }
     };
     auto* c = SceneObject::Create("a")->AddComponent<ClockProbe>();
-    loop->RunFrames(3);
+    loop.RunFrames(3);
     EXPECT_FLOAT_EQ(c->fixedDelta, 0.02f);
     EXPECT_FLOAT_EQ(c->frameDelta, static_cast<float>(1.0 / 60.0));
 }
@@ -190,7 +190,7 @@ TEST_F(LifecycleTest, FailingComponentDoesNotStopTheOthers) {
     };
     SceneObject::Create("bad")->AddComponent<Thrower>();
     auto* p = SceneObject::Create("good")->AddComponent<Probe>();
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(p->updates, 1);
 }
 
@@ -204,7 +204,7 @@ TEST_F(LifecycleTest, UnloadSceneDestroysItsObjectsButNotTheSurvivors) {
     EXPECT_EQ(g_log.back(), "ice.OnDestroy");
     EXPECT_EQ(World::Get().FindObjectsOfType<Probe>().size(), 1u);
     EXPECT_EQ(keep->GetScene(), World::Get().DontDestroyOnLoadScene());
-    loop->Step();
+    loop.Step();
 }
 
 TEST_F(LifecycleTest, ReparentingMovesTheSubtreeIntoTheParentsScene) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/SceneObject.h"
-#include "support/WorldFixture.h"
+#include "support/EngineFixture.h"
 
 using namespace engine;
 
@@ -13,7 +13,7 @@ void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-class NodeTest : public testsupport::WorldFixture {};
+class NodeTest : public testsupport::EngineFixture {};
 
 TEST_F(NodeTest, ChildFollowsParentPose) {
     auto* parent = SceneObject::Create("parent");

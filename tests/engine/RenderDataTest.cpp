@@ -9,17 +9,17 @@
 #include "engine/render/Renderer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "support/WorldFixture.h"
+#include "support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class RenderDataTest : public testsupport::WorldFixture {
+class RenderDataTest : public testsupport::EngineFixture {
 protected:
     testsupport::TempDir dir;
     void SetUp() override {
-        WorldFixture::SetUp();
+        EngineFixture::SetUp();
         std::filesystem::create_directories(dir / "resources/Graphics");
         std::filesystem::create_directories(dir / "resources/Animators");
         std::ofstream(dir / "resources/Graphics/Ice_Mat.json")
@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         MaterialLibrary::Clear();
         Assets::Get().Clear();
-        WorldFixture::TearDown();
+        EngineFixture::TearDown();
     }
 };
 
@@ -96,23 +96,23 @@ TEST_F(RenderDataTest, AnimatorFollowsTriggersExitTimesAndAnyState) {
     anim->controller = "Animators/Boss";
     EXPECT_EQ(anim->CurrentState(), "Idle");
     anim->SetTrigger("Hit");
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(anim->CurrentState(), "Hit");
     EXPECT_FALSE(anim->IsTriggerSet("Hit"));  // used up by the transition
-    loop->RunFor(0.6);
+    loop.RunFor(0.6);
     EXPECT_EQ(anim->CurrentState(), "Idle");  // back after the state's length
     anim->SetInteger("Count", 3);
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(anim->CurrentState(), "Cheer");
     anim->SetBool(Animator::StringToHash("IsDead"), true);
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(anim->CurrentState(), "Dead");
     testsupport::LogCapture log;
     anim->SetTrigger("Nope");
     EXPECT_TRUE(log.Contains("Parameter 'Nope' does not exist"));
     anim->Play("Idle");
     EXPECT_EQ(anim->CurrentState(), "Idle");
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(anim->CurrentState(), "Dead");  // IsDead still holds, from any state
 }
 
@@ -128,14 +128,14 @@ TEST_F(RenderDataTest, ParticlesEmitAgeAndStopWithoutTouchingTheSharedRandom) {
     childObj->GetNode().SetParent(&o->GetNode());
     auto* child = childObj->AddComponent<ParticleSystem>();
     child->playOnAwake = false;
-    loop->RunFor(0.5);
+    loop.RunFor(0.5);
     EXPECT_GT(parent->ParticleCount(), 5u);
     EXPECT_LE(parent->ParticleCount(), 20u);  // old ones die
     EXPECT_TRUE(child->IsStopped());
     parent->Play(true);
     EXPECT_TRUE(child->IsPlaying());
     parent->Stop(true);
-    loop->RunFor(0.5);
+    loop.RunFor(0.5);
     EXPECT_TRUE(parent->IsStopped());
     EXPECT_EQ(Random::Value(), expected);
 }

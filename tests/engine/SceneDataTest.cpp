@@ -7,7 +7,7 @@
 #include "engine/data/SceneData.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "support/WorldFixture.h"
+#include "support/EngineFixture.h"
 
 using namespace engine;
 using namespace engine::data;
@@ -90,10 +90,10 @@ const char* SAMPLE = R"({"objects": [
    ]}
 ]})";
 
-class SceneDataTest : public testsupport::WorldFixture {
+class SceneDataTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
+        EngineFixture::SetUp();
         Gadget::Register();
         ComponentRegistry::Get().Add<OrderProbe>("OrderProbe").Field("other", &OrderProbe::other);
         g_order.clear();
@@ -207,17 +207,17 @@ protected:
 };
 
 TEST_F(AssetsTest, AsyncSceneLoadCompletesOnTheNextFrame) {
-    loop->Step();
+    loop.Step();
     auto load = Assets::Get().LoadSceneAsync("level_0010", 100);
     EXPECT_FALSE(load->IsDone());
     EXPECT_EQ(World::Get().FindScene("level_0010"), nullptr);
-    loop->Step();
+    loop.Step();
     ASSERT_TRUE(load->IsDone());
     EXPECT_FALSE(load->Failed());
     ASSERT_NE(load->GetScene(), nullptr);
     EXPECT_EQ(load->GetScene()->RootObjects().size(), 1u);
     auto unload = Assets::Get().UnloadSceneAsync(load->GetScene());
-    loop->Step();
+    loop.Step();
     EXPECT_TRUE(unload->IsDone());
     EXPECT_EQ(load->GetScene(), nullptr);
 }
@@ -236,11 +236,11 @@ TEST_F(AssetsTest, TemplatesGiveFreshCopies) {
     EXPECT_EQ(b->GetComponent<Gadget>()->count, 3);
     EXPECT_TRUE(Assets::Get().ReleaseInstance(a));
     EXPECT_FALSE(Assets::Get().ReleaseInstance(parent));
-    loop->Step();
+    loop.Step();
     EXPECT_EQ(World::Get().FindObjectsOfType<Gadget>().size(), 1u);
 
     auto op = Assets::Get().InstantiateAsync("Puck", &parent->GetNode());
-    loop->Step();
+    loop.Step();
     ASSERT_TRUE(op->IsDone());
     EXPECT_EQ(op->Result()->GetNode().Parent(), &parent->GetNode());
 }
@@ -249,7 +249,7 @@ TEST_F(AssetsTest, NamesThatCouldLeaveTheContentFolderAreRefused) {
     testsupport::LogCapture log;
     for (std::string bad : {"../secret", "levels/level_0010", "/etc/passwd", "..", ""}) {
         auto load = Assets::Get().LoadSceneAsync(bad);
-        loop->Step();
+        loop.Step();
         EXPECT_TRUE(load->Failed()) << bad;
         EXPECT_EQ(Assets::Get().Instantiate(bad), nullptr) << bad;
     }
@@ -262,10 +262,10 @@ TEST_F(AssetsTest, NamesThatCouldLeaveTheContentFolderAreRefused) {
 }
 
 TEST_F(AssetsTest, HigherPriorityInstantiatesFirstWithinAFrame) {
-    loop->Step();
+    loop.Step();
     auto low = Assets::Get().LoadSceneAsync("level_0010", 0);
     auto high = Assets::Get().LoadSceneAsync("level_0010", 100);
-    loop->Step();
+    loop.Step();
     ASSERT_TRUE(low->IsDone() && high->IsDone());
     EXPECT_LT(high->GetScene()->Handle(), low->GetScene()->Handle());
 }
