@@ -1,0 +1,19 @@
+#include "engine/EngineComponents.h"
+
+#include "engine/Camera.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/render/RenderComponents.h"
+
+namespace engine {
+
+void RegisterEngineComponents() {
+    data::ComponentRegistry::Get()
+        .Add<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor);
+    RegisterRenderComponents();
+}
+
+}  // namespace engine
