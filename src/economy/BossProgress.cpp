@@ -1,0 +1,23 @@
+#include "economy/BossProgress.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/JsonFields.h"
+
+namespace game {
+
+using engine::JsonFields;
+
+nlohmann::ordered_json ToJson(const BossProgress& record) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["currentIndex"] = record.currentIndex;
+    j["levelNumList"] = record.levelNumList;
+    return j;
+}
+
+bool FromJson(const nlohmann::json& object, BossProgress& record, std::string& why) {
+    return JsonFields::ReadInt(object, "currentIndex", record.currentIndex, why) &&
+           JsonFields::ReadIntList(object, "levelNumList", record.levelNumList, why);
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// LevelProgress: the saved state of the level selection: one InfoPerLevelType for each level
+// type and the position in the chapter. Kept in "LevelProgress.tmp".
+#include <map>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "core/GameStates.h"
+#include "economy/InfoPerLevelType.h"
+
+namespace game {
+
+struct LevelProgress {
+    std::map<LevelType, InfoPerLevelType> info{
+        {LevelType::Simple, {}}, {LevelType::Coins, {}}, {LevelType::Boss, {}}};
+    int indexInProgress = 0;
+};
+
+// `info` is written as an object keyed "Simple", "Coins", "Boss".
+nlohmann::ordered_json ToJson(const LevelProgress& record);
+// Each saved `info` entry replaces the record's entry of its type; types absent from the file
+// keep theirs, and names that are no level type are ignored.
+bool FromJson(const nlohmann::json& object, LevelProgress& record, std::string& why);
+
+}  // namespace game

@@ -1,0 +1,208 @@
+#include "economy/StatisticsManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "core/GameEvents.h"
+#include "engine/storage/JsonFields.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* COMPLETED_LEVEL_COUNT_KEY = "completed_level_count";
+constexpr const char* COMPLETED_SIMPLE_LEVEL_COUNT_KEY = "completed_simple_level_count";
+constexpr const char* COIN_COUNT_KEY = "coin_count";
+constexpr const char* KEY_COUNT_KEY = "key_count";
+constexpr const char* SKIN_PROGRESS_KEY = "skin_progress";
+constexpr const char* CUP_COUNT_KEY = "cup_count";
+constexpr const char* NEXT_SKIN_INDEX_PER_PERCENT_KEY = "next_skin_index_per_percent";
+constexpr const char* VIBRATION_KEY = "vibration";
+
+// Sums of saved counters stop at the ends of int instead of wrapping round: a debug menu that
+// adds a thousand coins at a time must not turn a rich player into a debtor.
+int SaturatedSum(int a, int b) {
+    std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+// ---- Configuration ---------------------------------------------------------------------------
+
+void StatisticsManager::Configure(const engine::DataFolder& folder,
+                                  std::shared_ptr<engine::FileWriter> writer) {
+    // A program that ends through exit() without its quit step still gets its last save onto
+    // the disk, while the logger that reports a failed write is still there.
+    static const bool flushAtExit = [] { return std::atexit([] { StatisticsManager::Flush(); }) == 0; }();
+    (void)flushAtExit;
+    if (_writer) _writer->Flush();
+    _folder = folder;
+    _writer = std::move(writer);
+    _preferences =
+        std::make_unique<engine::Preferences>(folder.File(engine::Preferences::DEFAULT_FILE_NAME), _writer);
+    _consumable.reset();
+    _levelProgress.reset();
+    _bossProgress.reset();
+}
+
+void StatisticsManager::ResetForTests() {
+    if (_writer) _writer->Flush();
+    _folder.reset();
+    _writer.reset();
+    _preferences.reset();
+    _consumable.reset();
+    _levelProgress.reset();
+    _bossProgress.reset();
+}
+
+void StatisticsManager::Flush() {
+    if (_writer) _writer->Flush();
+}
+
+engine::Preferences& StatisticsManager::Prefs() {
+    if (!_preferences) {
+        engine::DataFolder folder = engine::DataFolder::PlatformDefault();
+        spdlog::info("Saved state in {}", folder.Root().string());
+        Configure(folder, std::make_shared<engine::DirectWriter>());
+    }
+    return *_preferences;
+}
+
+// ---- Preferences -----------------------------------------------------------------------------
+
+int StatisticsManager::GetInt(std::string_view name, int defaultValue) {
+    engine::Preferences& prefs = Prefs();
+    if (!prefs.HasKey(name)) {
+        prefs.SetInt(name, defaultValue);
+        prefs.Save();
+    }
+    return prefs.GetInt(name, defaultValue);
+}
+
+int StatisticsManager::CompletedLevelCount() {
+    return GetInt(COMPLETED_LEVEL_COUNT_KEY, COMPLETED_LEVEL_COUNT_VALUE_DEFAULT);
+}
+void StatisticsManager::SetCompletedLevelCount(int value) {
+    Prefs().SetInt(COMPLETED_LEVEL_COUNT_KEY, value);
+}
+
+int StatisticsManager::CompletedSimpleLevelCount() {
+    return GetInt(COMPLETED_SIMPLE_LEVEL_COUNT_KEY, COMPLETED_SIMPLE_LEVEL_COUNT_VALUE_DEFAULT);
+}
+void StatisticsManager::SetCompletedSimpleLevelCount(int value) {
+    Prefs().SetInt(COMPLETED_SIMPLE_LEVEL_COUNT_KEY, value);
+}
+
+int StatisticsManager::CoinsCount() { return GetInt(COIN_COUNT_KEY, COIN_COUNT_VALUE_DEFAULT); }
+void StatisticsManager::SetCoinsCount(int value) {
+    Prefs().SetInt(COIN_COUNT_KEY, value);
+    GameEvents::OnCoinChange(value);
+}
+
+int StatisticsManager::KeysCount() { return GetInt(KEY_COUNT_KEY, KEY_COUNT_VALUE_DEFAULT); }
+void StatisticsManager::SetKeysCount(int value) {
+    int clamped = std::clamp(value, 0, MAX_KEY_COUNT);
+    Prefs().SetInt(KEY_COUNT_KEY, clamped);
+    GameEvents::OnKeyChange(clamped);
+}
+
+int StatisticsManager::SkinProgress() { return GetInt(SKIN_PROGRESS_KEY, SKIN_PROGRESS_VALUE_DEFAULT); }
+void StatisticsManager::SetSkinProgress(int value) { Prefs().SetInt(SKIN_PROGRESS_KEY, value); }
+
+int StatisticsManager::CupCount() { return GetInt(CUP_COUNT_KEY, CUP_COUNT_VALUE_DEFAULT); }
+void StatisticsManager::SetCupCount(int value) { Prefs().SetInt(CUP_COUNT_KEY, value); }
+
+int StatisticsManager::NextSkinIndexPerPercent() {
+    return GetInt(NEXT_SKIN_INDEX_PER_PERCENT_KEY, NEXT_SKIN_INDEX_PER_PERCENT_VALUE_DEFAULT);
+}
+void StatisticsManager::SetNextSkinIndexPerPercent(int value) {
+    Prefs().SetInt(NEXT_SKIN_INDEX_PER_PERCENT_KEY, value);
+}
+
+bool StatisticsManager::VibrationActive() { return GetInt(VIBRATION_KEY, _VIBRATION_DEFAULT) == 1; }
+void StatisticsManager::SetVibrationActive(bool value) { Prefs().SetInt(VIBRATION_KEY, value ? 1 : 0); }
+
+void StatisticsManager::AddCoin() { AddCoin(1); }
+void StatisticsManager::AddCoin(int value) { SetCoinsCount(SaturatedSum(CoinsCount(), value)); }
+void StatisticsManager::AddKey(int value) { SetKeysCount(SaturatedSum(KeysCount(), value)); }
+
+// ---- Records ---------------------------------------------------------------------------------
+
+game::Consumable& StatisticsManager::Consumable() { return GetFromJson(CONSUMABLE_FILE_NAME, _consumable); }
+game::LevelProgress& StatisticsManager::LevelProgress() {
+    return GetFromJson(LEVEL_PROGRESS_FILE_NAME, _levelProgress);
+}
+game::BossProgress& StatisticsManager::BossProgress() {
+    return GetFromJson(BOSS_PROGRESS_FILE_NAME, _bossProgress);
+}
+
+std::filesystem::path StatisticsManager::GetJsonPath(std::string_view fileName) {
+    Prefs();  // Makes sure a folder is configured.
+    return _folder->File(fileName);
+}
+std::filesystem::path StatisticsManager::GetConsumableJsonPath() { return GetJsonPath(CONSUMABLE_FILE_NAME); }
+std::filesystem::path StatisticsManager::GetLevelProgressJsonPath() {
+    return GetJsonPath(LEVEL_PROGRESS_FILE_NAME);
+}
+std::filesystem::path StatisticsManager::GetBossProgressJsonPath() {
+    return GetJsonPath(BOSS_PROGRESS_FILE_NAME);
+}
+
+template <class T>
+T& StatisticsManager::GetFromJson(std::string_view fileName, std::optional<T>& cached) {
+    if (cached) return *cached;
+    const std::filesystem::path path = GetJsonPath(fileName);
+    cached.emplace();
+    T loaded;
+    auto status = _writer->Read(path, [&loaded](const std::string& text, std::string& why) {
+        nlohmann::json object;
+        if (!engine::JsonFields::ParseObject(text, object, why)) return false;
+        T record;  // The defaults, with the file applied on top.
+        if (!FromJson(object, record, why)) return false;
+        loaded = std::move(record);
+        return true;
+    });
+    switch (status) {
+        case engine::AtomicFile::ReadStatus::Ok:
+        case engine::AtomicFile::ReadStatus::FromBackup: *cached = std::move(loaded); break;
+        case engine::AtomicFile::ReadStatus::Missing:
+        case engine::AtomicFile::ReadStatus::Damaged: SaveJson(cached, path); break;
+    }
+    return *cached;
+}
+
+template <class T>
+void StatisticsManager::SaveJson(const std::optional<T>& record, const std::filesystem::path& filePath) {
+    if (!record) return;  // Never loaded, so never changed: the file stays as it is.
+    _writer->Write(filePath, engine::JsonFields::Dump(ToJson(*record)));
+}
+
+void StatisticsManager::SaveConsumable() { SaveJson(_consumable, GetConsumableJsonPath()); }
+void StatisticsManager::SaveLevelProgress() { SaveJson(_levelProgress, GetLevelProgressJsonPath()); }
+void StatisticsManager::SaveBossProgress() { SaveJson(_bossProgress, GetBossProgressJsonPath()); }
+
+// ---- Whole state -----------------------------------------------------------------------------
+
+void StatisticsManager::Save() {
+    Prefs().Save();
+    SaveConsumable();
+    SaveLevelProgress();
+    SaveBossProgress();
+}
+
+void StatisticsManager::ClearAll() {
+    Prefs().DeleteAll();
+    _writer->Remove(GetConsumableJsonPath());
+    _writer->Remove(GetLevelProgressJsonPath());
+    _writer->Remove(GetBossProgressJsonPath());
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+// AtomicFile: a saved file that is only ever replaced whole, never edited in place.
+//
+// Write puts the new content in "<name>.new" beside the file, flushes it to the device,
+// hard-links the current file as "<name>.bak" and renames the new file over the old one, then
+// flushes the folder. Whenever the program dies or the power goes, the file holds either its
+// old or its new content, never a mix. The backup is the version before the latest write;
+// since every file is read (and a damaged one moved aside) before the game writes it, the
+// backup is always a version that read back as a valid record.
+//
+// Read hands the text to a parser that says whether it is a valid record. When the file exists
+// but fails, it is moved aside as "<name>.corrupt" (so the data is kept for a look, and the
+// path is free), a warning names it, and the backup is tried instead. A missing file with a
+// readable backup also reads the backup: Remove deletes the backup first, so that state only
+// comes from a damaged file moved aside before a newer one was written.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class AtomicFile {
+public:
+    enum class ReadStatus {
+        Missing,     // Neither the file nor a usable backup: start from the defaults.
+        Ok,          // The file was read.
+        FromBackup,  // The file was damaged or gone; its backup was read.
+        Damaged,     // The file was damaged (and moved aside), with no usable backup.
+    };
+
+    // Gets the whole text of a file; returns true when it is a valid record, otherwise false
+    // with a short reason in `why`. It may be called twice (file, then backup): it must not
+    // keep anything from a call that failed.
+    using Parser = std::function<bool(const std::string& text, std::string& why)>;
+
+    explicit AtomicFile(std::filesystem::path path);
+
+    const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path BackupPath() const { return WithSuffix(".bak"); }
+    std::filesystem::path CorruptPath() const { return WithSuffix(".corrupt"); }
+    std::filesystem::path TempPath() const { return WithSuffix(".new"); }
+
+    // Replaces the content; creates missing parent folders. False (with a warning) on failure,
+    // in which case the file still holds its previous content.
+    bool Write(std::string_view content) const;
+    // Deletes the backup, then the file. True when both are gone (or were never there).
+    bool Remove() const;
+    ReadStatus Read(const Parser& parse) const;
+
+    // Test seam: called with the file's path after the new content is on disk and before the
+    // rename that would publish it. Returning false stops the write there, as a crash would,
+    // leaving "<name>.new" behind. Called on whichever thread writes. Pass nullptr to clear.
+    using BeforeRenameHook = std::function<bool(const std::filesystem::path& file)>;
+    static void SetBeforeRenameHookForTests(BeforeRenameHook hook);
+
+private:
+    std::filesystem::path WithSuffix(const char* suffix) const;
+    bool MakeBackup() const;
+
+    std::filesystem::path _path;
+};
+
+const char* ToString(AtomicFile::ReadStatus status);
+
+}  // namespace engine
