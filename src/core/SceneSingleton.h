@@ -63,6 +63,11 @@ public:
     }
 
     bool DontDestroyOnLoad() const { return _dontDestroyOnLoad; }
+    // Adds the serialized field of the base to a manager's registration.
+    template <class Builder>
+    static void DescribeSingleton(Builder& builder) {
+        builder.Field("_dontDestroyOnLoad", &SceneSingleton::_dontDestroyOnLoad);
+    }
     // Set with the scene data, before the component is created.
     void SetDontDestroyOnLoad(bool value) { _dontDestroyOnLoad = value; }
 

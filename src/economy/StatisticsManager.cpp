@@ -67,6 +67,16 @@ void StatisticsManager::Flush() {
     if (_writer) _writer->Flush();
 }
 
+const engine::DataFolder& StatisticsManager::Folder() {
+    Prefs();
+    return *_folder;
+}
+
+std::shared_ptr<engine::FileWriter> StatisticsManager::Writer() {
+    Prefs();
+    return _writer;
+}
+
 engine::Preferences& StatisticsManager::Prefs() {
     if (!_preferences) {
         engine::DataFolder folder = engine::DataFolder::PlatformDefault();

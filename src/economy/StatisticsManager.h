@@ -49,6 +49,10 @@ public:
     static void ResetForTests();
     // Returns once every save made so far is on disk.
     static void Flush();
+    // The folder and the writer the saved state uses (configured on first use when nobody did),
+    // for the other files the game keeps beside it.
+    static const engine::DataFolder& Folder();
+    static std::shared_ptr<engine::FileWriter> Writer();
 
     static int CompletedLevelCount();
     static void SetCompletedLevelCount(int value);

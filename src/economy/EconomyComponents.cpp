@@ -1,0 +1,18 @@
+#include "economy/EconomyComponents.h"
+
+#include "economy/Debugger.h"
+#include "economy/StoreConfigManager.h"
+#include "engine/data/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterEconomyComponents() {
+    StoreConfigManager::Describe();
+    engine::data::ComponentRegistry::Get()
+        .Add<Debugger>("Debugger")
+        .Operation("Add3Keys", &Debugger::Add3Keys)
+        .Operation("AddCoins", &Debugger::AddCoins)
+        .Operation("Clear", &Debugger::Clear);
+}
+
+}  // namespace game
