@@ -1,0 +1,22 @@
+#pragma once
+// The command line of the game, shared by the windowed and headless runs.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::uint64_t> seed;  // none: seeded from the clock
+    std::string dataDir;                // empty: the platform's per-user data folder
+    std::string contentDir;             // empty: the content folder of the build
+    std::string remoteConfig;           // empty: content/remote_config.json when present
+    std::string advertPolicy = "available-success";
+    std::string logLevel = "info";
+};
+
+// Parses argv; returns the exit code to stop with (help, bad options), or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace app
