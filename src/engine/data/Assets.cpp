@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/ContentNames.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -80,11 +81,6 @@ struct Assets::Pending {
     int sceneHandle = 0;
 };
 
-bool IsPlainContentName(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
-    if (name.find("..") != std::string::npos) return false;
-    return !fs::path(name).is_absolute();
-}
 
 bool IsSafeResourcePath(const std::string& path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
@@ -177,7 +173,7 @@ std::shared_ptr<SceneLoad> Assets::LoadSceneAsync(const std::string& name, int p
     p->sequence = _sequence++;
     p->priority = priority;
     p->sceneOp = op;
-    if (!IsPlainContentName(name)) {
+    if (!IsSafeContentName(name)) {
         op->_error = "refused scene name '" + name + "': not a plain content name";
     } else if (!HasScene(name)) {
         op->_error = "scene '" + name + "' is not in the content";
@@ -190,7 +186,7 @@ std::shared_ptr<SceneLoad> Assets::LoadSceneAsync(const std::string& name, int p
 }
 
 Scene* Assets::LoadScene(const std::string& name) {
-    if (!IsPlainContentName(name) || !HasScene(name)) {
+    if (!IsSafeContentName(name) || !HasScene(name)) {
         spdlog::error("scene '{}' cannot be loaded: not in the content", name);
         return nullptr;
     }
@@ -215,7 +211,7 @@ std::shared_ptr<UnloadOperation> Assets::UnloadSceneAsync(Scene* scene) {
 
 std::shared_ptr<const data::SceneData> Assets::TemplateData(const std::string& name) {
     if (auto it = _templateCache.find(name); it != _templateCache.end()) return it->second;
-    if (!IsPlainContentName(name)) {
+    if (!IsSafeContentName(name)) {
         spdlog::error("refused template name '{}': not a plain content name", name);
         return nullptr;
     }

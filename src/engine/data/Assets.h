@@ -127,8 +127,6 @@ private:
     std::uint64_t _sequence = 0;
 };
 
-// True for a plain content name: not empty, not absolute, no '/', '\\' or "..".
-bool IsPlainContentName(const std::string& name);
 // True for a resource path: parts separated by '/', none empty, "." or "..", not absolute.
 bool IsSafeResourcePath(const std::string& path);
 
