@@ -12,6 +12,9 @@
 #include "engine/data/Assets.h"
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/DataFolder.h"
+#include "progression/GameConfig.h"
+#include "sdk/StandInSdk.h"
+#include "sdk/VelorApp.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -33,10 +36,28 @@ int main(int argc, char** argv) {
     game::StatisticsManager::Configure(folder, writer);
     spdlog::info("saved state in {}", folder.Root().string());
 
+    // The publisher SDK: its stand-in reads the remote configuration in the background.
+    auto policy = sdk::ParseAdvertPolicy(options.advertPolicy);
+    if (!policy) {
+        spdlog::error("unknown advert policy '{}'", options.advertPolicy);
+        return 2;
+    }
+    sdk::StandInSettings sdkSettings;
+    sdkSettings.dataDir = folder.Root();
+    if (!options.remoteConfig.empty()) sdkSettings.remoteConfigPath = options.remoteConfig;
+    sdkSettings.contentDir = engine::Assets::Get().ContentRoot();
+    sdkSettings.advertPolicy = *policy;
+    auto standIn = std::make_shared<sdk::StandInSdk>(sdkSettings);
+    game::VelorApp::Init(standIn, game::VelorApp::ResolveAppKey());
+    if (!standIn->WaitUntilInitialized(std::chrono::seconds(10))) spdlog::warn("the SDK did not initialise in time");
+
     std::printf("Rink Relay: the engine, the saved state and the content layer are built; the playable game is not there yet.\n");
     std::printf("Saved coins %d, keys %d, levels completed %d.\n", game::StatisticsManager::CoinsCount(),
                 game::StatisticsManager::KeysCount(), game::StatisticsManager::CompletedLevelCount());
+    std::printf("Stage template \"%s\", %d throws per level.\n", game::GameConfig().stageTemplate.c_str(),
+                game::GameConfig().game_over_shots);
     game::StatisticsManager::Save();
     game::StatisticsManager::Flush();
+    game::VelorApp::Reset();
     return 0;
 }
