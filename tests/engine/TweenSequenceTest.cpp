@@ -169,6 +169,14 @@ TEST_F(TweenSequenceTest, RestartLoopsRewindTheChildrenAndRerunTheCallbacks) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(TweenSequenceTest, AZeroLengthLoopingSequenceRunsItsCallbacksEveryLoop) {
+    int calls = 0, steps = 0;
+    Tweens::NewSequence().InsertCallback(0.0f, [&] { ++calls; }).SetLoops(3).OnStepComplete([&] { ++steps; });
+    Frame();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(steps, 3);
+}
+
 TEST_F(TweenSequenceTest, AYoyoSequenceRetracesItsChildren) {
     float a = 0, b = 0;
     Tweens::NewSequence().Append(Linear(&a, 1, 0.5f)).Append(Linear(&b, 1, 0.5f)).SetLoops(2, LoopType::Yoyo);

@@ -352,6 +352,20 @@ TEST_F(TweenBasicsTest, ResetDropsEverythingWithoutCallbacks) {
     EXPECT_FLOAT_EQ(p.value, 0.25f);
 }
 
+TEST_F(TweenBasicsTest, ACallbackMayReplaceItselfWhileRunning) {
+    Probe p;
+    int first = 0, second = 0;
+    std::string payload(200, 'x');  // kept on the heap by the callable
+    Tween t = p.To(1.0f, 1.0f);
+    t.OnUpdate([&first, &second, payload, t]() mutable {
+        t.OnUpdate([&second] { ++second; });
+        first += static_cast<int>(payload.size());  // the replaced callable is still alive here
+    });
+    Frames(2);
+    EXPECT_EQ(first, 200);
+    EXPECT_EQ(second, 1);
+}
+
 TEST_F(TweenBasicsTest, AnUpdateFromInsideACallbackIsIgnored) {
     testsupport::LogCapture log;
     Probe p;

@@ -316,6 +316,7 @@ bool Manager::AddToSequence(Node& sequence, Node& child, float atTime, bool isJo
     child.delay = 0.0f;
     child.delayElapsed = 0.0f;
     child.parent = &sequence;
+    _nestedSinceSweep = true;
     data.items.push_back({offset, &child, nullptr, false});
     sequence.duration = std::max(sequence.duration, offset + child.TotalDuration());
     return true;
@@ -416,6 +417,8 @@ void Manager::Sweep() {
     _sweeping = true;
     ++_depth;
     for (;;) {
+        if (_graveyard.empty() && !_nestedSinceSweep) break;
+        _nestedSinceSweep = false;
         std::erase_if(_active, [](const Node* n) { return n->killed || n->parent || !n->live; });
         if (_graveyard.empty()) break;
         std::vector<Node*> dead;

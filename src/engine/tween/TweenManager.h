@@ -171,6 +171,7 @@ private:
     int _depth = 0;
     bool _updating = false;
     bool _sweeping = false;
+    bool _nestedSinceSweep = false;  // `_active` holds children that joined a sequence
 };
 
 // Top-level nodes accepted by `match`, listed before any is acted on so that tweens created by
