@@ -89,7 +89,8 @@ TEST(TweenEaseTest, OutIsInMirroredAndInOutIsBothHalves) {
             // each half swings as far as the whole In or Out curve does.
             if (f.in == Ease::InElastic || f.in == Ease::InBack) continue;
             if (t < 0.5f) {
-                EXPECT_NEAR(EaseValue(f.inOut, t), 0.5f * EaseValue(f.in, 2.0f * t), 2e-5f) << f.name << " t=" << t;
+                EXPECT_NEAR(EaseValue(f.inOut, t), 0.5f * EaseValue(f.in, 2.0f * t), 2e-5f)
+                    << f.name << " t=" << t;
             } else {
                 EXPECT_NEAR(EaseValue(f.inOut, t), 0.5f + 0.5f * EaseValue(f.out, 2.0f * t - 1.0f), 2e-5f)
                     << f.name << " t=" << t;
@@ -125,7 +126,8 @@ TEST(TweenEaseTest, OvershootAndRangeOfTheShapedCurves) {
     EXPECT_NEAR(range(Ease::InBack).first, -0.1f, 0.005f);
     EXPECT_GT(range(Ease::OutElastic).second, 1.2f);
     EXPECT_LT(range(Ease::InElastic).first, -0.2f);
-    for (Ease e : {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce, Ease::InQuad, Ease::OutCirc, Ease::InOutExpo}) {
+    for (Ease e :
+         {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce, Ease::InQuad, Ease::OutCirc, Ease::InOutExpo}) {
         auto [lo, hi] = range(e);
         EXPECT_GE(lo, 0.0f) << Name(e);
         EXPECT_LE(hi, 1.0f) << Name(e);

@@ -27,10 +27,13 @@ protected:
         return seen;
     }
     Tween PunchOf(Vec3& v, Vec3 punch, float duration, int vibrato, float elasticity) {
-        return Tweens::Punch([&v] { return v; }, [&v](Vec3 x) { v = x; }, punch, duration, vibrato, elasticity);
+        return Tweens::Punch([&v] { return v; }, [&v](Vec3 x) { v = x; }, punch, duration, vibrato,
+                             elasticity);
     }
-    Tween ShakeOf(Vec3& v, Vec3 strength, float duration, int vibrato = 10, float randomness = 90, bool fade = true) {
-        return Tweens::Shake([&v] { return v; }, [&v](Vec3 x) { v = x; }, strength, duration, vibrato, randomness, fade);
+    Tween ShakeOf(Vec3& v, Vec3 strength, float duration, int vibrato = 10, float randomness = 90,
+                  bool fade = true) {
+        return Tweens::Shake([&v] { return v; }, [&v](Vec3 x) { v = x; }, strength, duration, vibrato,
+                             randomness, fade);
     }
 };
 

@@ -121,7 +121,8 @@ TEST_F(TweenKillTest, ATweenCompletingItselfFromItsCallbacksCompletesOnce) {
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(b, 1.0f);
     EXPECT_EQ(c, 1.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"a complete", "a kill", "b complete", "b kill", "c complete", "c kill"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a complete", "a kill", "b complete", "b kill", "c complete",
+                                             "c kill"}));
     Frames(4);
     EXPECT_EQ(log.size(), 6u);
 }

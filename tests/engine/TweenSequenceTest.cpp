@@ -21,7 +21,9 @@ protected:
             Frame(dt);
         }
     }
-    Tween Linear(float* field, float end, float duration) { return Tweens::To(field, end, duration).SetEase(Ease::Linear); }
+    Tween Linear(float* field, float end, float duration) {
+        return Tweens::To(field, end, duration).SetEase(Ease::Linear);
+    }
     // A linear tween that notes the time it started and completed under `name`.
     Tween Timed(const std::string& name, float* field, float duration) {
         return Linear(field, 1.0f, duration)
@@ -92,12 +94,20 @@ TEST_F(TweenSequenceTest, CallbacksRunOnceAtTheirTime) {
     float a = 0;
     std::vector<std::pair<std::string, float>> log;
     Tweens::NewSequence()
-        .InsertCallback(0.0f, [&] { log.push_back({"zero", now}); })
+        .InsertCallback(0.0f,
+                        [&] {
+                            log.push_back({"zero", now});
+                        })
         .Append(Linear(&a, 1, 1.0f))
-        .AppendCallback([&] { log.push_back({"end", now}); })
-        .InsertCallback(0.5f, [&] { log.push_back({"half", now}); });
+        .AppendCallback([&] {
+            log.push_back({"end", now});
+        })
+        .InsertCallback(0.5f, [&] {
+            log.push_back({"half", now});
+        });
     Run(6);
-    EXPECT_EQ(log, (std::vector<std::pair<std::string, float>>{{"zero", 0.25f}, {"half", 0.5f}, {"end", 1.0f}}));
+    EXPECT_EQ(log,
+              (std::vector<std::pair<std::string, float>>{{"zero", 0.25f}, {"half", 0.5f}, {"end", 1.0f}}));
 }
 
 TEST_F(TweenSequenceTest, DelayStartAndCompletionOfTheSequenceItself) {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "TweenFixture.h"
-#include "support/LogCapture.h"
 #include "engine/Math.h"
 #include "engine/tween/Tween.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using tweentest::TweenFixture;
@@ -170,7 +170,9 @@ TEST_F(TweenBasicsTest, LoopTypes) {
         Tweens::Reset();
         Probe p;
         int steps = 0, completes = 0;
-        p.To(1.0f, 0.5f).SetLoops(2, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
+        p.To(1.0f, 0.5f).SetLoops(2, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+            ++completes;
+        });
         std::vector<float> seen;
         for (int i = 0; i < 4; ++i) {
             Frame(0.25f);
@@ -193,7 +195,8 @@ TEST_F(TweenBasicsTest, YoyoMirrorsTheEaseOnTheWayBack) {
 TEST_F(TweenBasicsTest, InfiniteLoopsRunUntilKilledById) {
     Probe p;
     int steps = 0;
-    Tween t = p.To(1.0f, 0.5f).SetLoops(-1, LoopType::Incremental).SetId("spin").OnStepComplete([&] { ++steps; });
+    Tween t =
+        p.To(1.0f, 0.5f).SetLoops(-1, LoopType::Incremental).SetId("spin").OnStepComplete([&] { ++steps; });
     EXPECT_TRUE(std::isinf(t.Duration()));
     Frames(40);  // ten seconds
     EXPECT_EQ(steps, 20);
@@ -230,7 +233,13 @@ TEST_F(TweenBasicsTest, CompletingAnEndlessTweenEndsItsCurrentLoop) {
 TEST_F(TweenBasicsTest, IntegersRoundHalvesToEven) {
     int coins = 100;
     std::vector<int> seen;
-    Tweens::To([&] { return coins; }, [&](int v) { coins = v; seen.push_back(v); }, 104, 1.0f).SetEase(Ease::Linear);
+    Tweens::To([&] { return coins; },
+               [&](int v) {
+                   coins = v;
+                   seen.push_back(v);
+               },
+               104, 1.0f)
+        .SetEase(Ease::Linear);
     Frames(8, 0.125f);  // 100.5, 101, 101.5, 102, ...
     EXPECT_EQ(seen, (std::vector<int>{100, 101, 102, 102, 102, 103, 104, 104}));
 }

@@ -86,12 +86,14 @@ float InOutPow(float t, int n) {
 
 // One flash pass shaped by the flash flavour.
 float FlashShape(Ease ease, float u) {
+    // clang-format off
     switch (ease) {
         case Ease::InFlash: return u * u;
         case Ease::OutFlash: return 1.0f - (1.0f - u) * (1.0f - u);
         case Ease::InOutFlash: return InOutPow(u, 2);
         default: return u;
     }
+    // clang-format on
 }
 
 int FlashCount(float overshootOrAmplitude) {
@@ -126,6 +128,7 @@ float Evaluate(Ease ease, float t, float a, float p, bool defaults) {
     float amplitude = defaults ? EASE_ELASTIC_AMPLITUDE : a;
     bool defaultPeriod = defaults || p <= 0.0f;
 
+    // clang-format off
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InSine: return 1.0f - std::cos(t * HALF_PI);
@@ -172,6 +175,7 @@ float Evaluate(Ease ease, float t, float a, float p, bool defaults) {
             return 0.5f * OutBounce(t * 2.0f - 1.0f) + 0.5f;
         default: return t;  // the flashes are handled above
     }
+    // clang-format on
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 namespace engine {
 
 // The first 22 values follow the same order as the game's own ease table.
+// clang-format off
 enum class Ease : std::int32_t {
     Linear,
     InSine, OutSine, InOutSine,
@@ -26,6 +27,7 @@ enum class Ease : std::int32_t {
     // (InOutFlash). An odd count ends on the end value, an even count back on the start value.
     Flash, InFlash, OutFlash, InOutFlash,
 };
+// clang-format on
 
 inline constexpr int EASE_COUNT = static_cast<int>(Ease::InOutFlash) + 1;
 

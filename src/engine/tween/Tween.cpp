@@ -95,13 +95,15 @@ int Tween::CompletedLoops() const {
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (!IsValidEase(ease)) throw std::out_of_range("Ease value out of range: " + std::to_string(static_cast<int>(ease)));
+    if (!IsValidEase(ease))
+        throw std::out_of_range("Ease value out of range: " + std::to_string(static_cast<int>(ease)));
     if (Node* node = M().Resolve(_handle)) node->ease = {ease, false, 0.0f, 0.0f};
     return *this;
 }
 
 Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
-    if (!IsValidEase(ease)) throw std::out_of_range("Ease value out of range: " + std::to_string(static_cast<int>(ease)));
+    if (!IsValidEase(ease))
+        throw std::out_of_range("Ease value out of range: " + std::to_string(static_cast<int>(ease)));
     if (Node* node = M().Resolve(_handle)) node->ease = {ease, true, overshootOrAmplitude, period};
     return *this;
 }
@@ -151,7 +153,8 @@ Tween& Tween::SetLink(std::weak_ptr<LifeToken> life) {
 }
 
 namespace {
-Tween& SetCallback(Tween& self, tween_detail::Handle handle, TweenCallback Node::*slot, TweenCallback callback) {
+Tween& SetCallback(Tween& self, tween_detail::Handle handle, TweenCallback Node::*slot,
+                   TweenCallback callback) {
     if (Node* node = M().Resolve(handle)) node->*slot = std::move(callback);
     return self;
 }
@@ -162,7 +165,9 @@ Tween& Tween::OnUpdate(TweenCallback c) { return SetCallback(*this, _handle, &No
 Tween& Tween::OnStepComplete(TweenCallback c) {
     return SetCallback(*this, _handle, &Node::onStepComplete, std::move(c));
 }
-Tween& Tween::OnComplete(TweenCallback c) { return SetCallback(*this, _handle, &Node::onComplete, std::move(c)); }
+Tween& Tween::OnComplete(TweenCallback c) {
+    return SetCallback(*this, _handle, &Node::onComplete, std::move(c));
+}
 Tween& Tween::OnKill(TweenCallback c) { return SetCallback(*this, _handle, &Node::onKill, std::move(c)); }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,7 +212,8 @@ Sequence& Sequence::PrependInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(TweenCallback callback) {
-    if (Node* seq = SequenceNode(_handle)) M().AddCallbackToSequence(*seq, seq->duration, std::move(callback));
+    if (Node* seq = SequenceNode(_handle))
+        M().AddCallbackToSequence(*seq, seq->duration, std::move(callback));
     return *this;
 }
 
@@ -222,10 +228,11 @@ Sequence& Sequence::InsertCallback(float atTime, TweenCallback callback) {
 void Tweens::Update(UpdateClock clock, float dt) { M().Update(clock, dt); }
 
 template <class T>
-    requires tween_detail::IS_TWEENABLE<T>
-Tween Tweens::Make(Getter<T> getter, Setter<T> setter, T from, T to, float duration, bool hasFrom) {
+requires tween_detail::IS_TWEENABLE<T> Tween Tweens::Make(Getter<T> getter, Setter<T> setter, T from, T to,
+                                                          float duration, bool hasFrom) {
     Node& node = NewNode(duration, defaultEase);
-    node.plugin = std::make_unique<tween_detail::ValuePlugin<T>>(std::move(getter), std::move(setter), from, to, hasFrom);
+    node.plugin = std::make_unique<tween_detail::ValuePlugin<T>>(std::move(getter), std::move(setter), from,
+                                                                 to, hasFrom);
     return Tween(M().HandleOf(node));
 }
 
@@ -249,23 +256,28 @@ Tween Tweens::Punch(Getter<Vec3> getter, Setter<Vec3> setter, Vec3 punch, float 
                     float elasticity) {
     Node& node = NewNode(duration, Ease::OutQuad);
     auto offsets = tween_detail::PunchOffsets(punch, tween_detail::SwingCount(vibrato, duration), elasticity);
-    node.plugin = std::make_unique<tween_detail::OffsetTrackPlugin>(std::move(getter), std::move(setter), std::move(offsets));
+    node.plugin = std::make_unique<tween_detail::OffsetTrackPlugin>(std::move(getter), std::move(setter),
+                                                                    std::move(offsets));
     return Tween(M().HandleOf(node));
 }
 
 Tween Tweens::Shake(Getter<Vec3> getter, Setter<Vec3> setter, Vec3 strength, float duration, int vibrato,
                     float randomness, bool fadeOut) {
     Node& node = NewNode(duration, Ease::OutQuad);
-    auto offsets = tween_detail::ShakeOffsets(strength, tween_detail::SwingCount(vibrato, duration), randomness, fadeOut);
-    node.plugin = std::make_unique<tween_detail::OffsetTrackPlugin>(std::move(getter), std::move(setter), std::move(offsets));
+    auto offsets = tween_detail::ShakeOffsets(strength, tween_detail::SwingCount(vibrato, duration),
+                                              randomness, fadeOut);
+    node.plugin = std::make_unique<tween_detail::OffsetTrackPlugin>(std::move(getter), std::move(setter),
+                                                                    std::move(offsets));
     return Tween(M().HandleOf(node));
 }
 
-Tween Tweens::ShakeRotation(Getter<Quat> getter, Setter<Quat> setter, Vec3 strength, float duration, int vibrato,
-                            float randomness, bool fadeOut) {
+Tween Tweens::ShakeRotation(Getter<Quat> getter, Setter<Quat> setter, Vec3 strength, float duration,
+                            int vibrato, float randomness, bool fadeOut) {
     Node& node = NewNode(duration, Ease::OutQuad);
-    auto offsets = tween_detail::ShakeOffsets(strength, tween_detail::SwingCount(vibrato, duration), randomness, fadeOut);
-    node.plugin = std::make_unique<tween_detail::OffsetTrackPlugin>(std::move(getter), std::move(setter), std::move(offsets));
+    auto offsets = tween_detail::ShakeOffsets(strength, tween_detail::SwingCount(vibrato, duration),
+                                              randomness, fadeOut);
+    node.plugin = std::make_unique<tween_detail::OffsetTrackPlugin>(std::move(getter), std::move(setter),
+                                                                    std::move(offsets));
     return Tween(M().HandleOf(node));
 }
 
@@ -309,7 +321,9 @@ int Tweens::KillByLink(const Object& owner, bool complete) {
     std::weak_ptr<LifeToken> life = owner.Life();
     if (life.expired()) return 0;  // its tweens go silently at their next update
     return M().KillMatching(
-        [&life](const Node& n) { return n.hasLink && !n.link.owner_before(life) && !life.owner_before(n.link); },
+        [&life](const Node& n) {
+            return n.hasLink && !n.link.owner_before(life) && !life.owner_before(n.link);
+        },
         complete);
 }
 

@@ -65,17 +65,23 @@ struct Handle {
 template <class F>
 struct CallableArg : CallableArg<decltype(&F::operator())> {};
 template <class R, class A>
-struct CallableArg<R (*)(A)> { using Type = std::decay_t<A>; };
+struct CallableArg<R (*)(A)> {
+    using Type = std::decay_t<A>;
+};
 template <class C, class R, class A>
-struct CallableArg<R (C::*)(A) const> { using Type = std::decay_t<A>; };
+struct CallableArg<R (C::*)(A) const> {
+    using Type = std::decay_t<A>;
+};
 template <class C, class R, class A>
-struct CallableArg<R (C::*)(A)> { using Type = std::decay_t<A>; };
+struct CallableArg<R (C::*)(A)> {
+    using Type = std::decay_t<A>;
+};
 template <class F>
 using SetterValue = typename CallableArg<std::decay_t<F>>::Type;
 template <class T>
-inline constexpr bool IS_TWEENABLE = std::is_same_v<T, float> || std::is_same_v<T, int> ||
-                                     std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
-                                     std::is_same_v<T, Color> || std::is_same_v<T, Quat>;
+inline constexpr bool IS_TWEENABLE =
+    std::is_same_v<T, float> || std::is_same_v<T, int> || std::is_same_v<T, Vec2> ||
+    std::is_same_v<T, Vec3> || std::is_same_v<T, Color> || std::is_same_v<T, Quat>;
 }  // namespace tween_detail
 
 // Handle of one tween (or, through Sequence, of a sequence). A small value; copy it freely.
@@ -152,9 +158,12 @@ public:
     Sequence& InsertCallback(float atTime, TweenCallback callback);
 
     // The common setters, returning the sequence. A sequence's timeline runs linearly.
+    // clang-format off
     Sequence& SetEase(Ease) = delete;
     Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(loops, type); return *this;
+    }
     Sequence& SetUpdate(UpdateClock clock) { Tween::SetUpdate(clock); return *this; }
     Sequence& SetId(std::string_view id) { Tween::SetId(id); return *this; }
     Sequence& SetId(std::int64_t id) { Tween::SetId(id); return *this; }
@@ -165,6 +174,7 @@ public:
     Sequence& OnStepComplete(TweenCallback c) { Tween::OnStepComplete(std::move(c)); return *this; }
     Sequence& OnComplete(TweenCallback c) { Tween::OnComplete(std::move(c)); return *this; }
     Sequence& OnKill(TweenCallback c) { Tween::OnKill(std::move(c)); return *this; }
+    // clang-format on
 
 private:
     explicit Sequence(tween_detail::Handle handle) : Tween(handle) {}
@@ -223,15 +233,16 @@ public:
     // strength 0 stays still), `vibrato` shakes a second, each new direction within
     // `randomness` degrees of the opposite of the last, weakening to nothing when `fadeOut`.
     // Drawn from engine::Random when created, so a seeded run replays. Ends exactly on the start.
-    static Tween Shake(Getter<Vec3> getter, Setter<Vec3> setter, Vec3 strength, float duration, int vibrato = 10,
-                       float randomness = 90.0f, bool fadeOut = true);
+    static Tween Shake(Getter<Vec3> getter, Setter<Vec3> setter, Vec3 strength, float duration,
+                       int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
     // The same for a rotation; `strength` in degrees about the local x, y and z axes.
     static Tween ShakeRotation(Getter<Quat> getter, Setter<Quat> setter, Vec3 strength, float duration,
                                int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
     // Moves a position along a Catmull-Rom curve through `waypoints` (full 3D, each segment
     // sampled `subdivisions` times), from the first waypoint to the last at an even speed along
     // the curve. Fewer than two waypoints just hold the one given (or nothing).
-    static Tween Path(Setter<Vec3> setter, std::vector<Vec3> waypoints, float duration, int subdivisions = 10);
+    static Tween Path(Setter<Vec3> setter, std::vector<Vec3> waypoints, float duration,
+                      int subdivisions = 10);
 
     static Sequence NewSequence();
 
@@ -254,7 +265,7 @@ public:
 
 private:
     template <class T>
-        requires tween_detail::IS_TWEENABLE<T>
+    requires tween_detail::IS_TWEENABLE<T>
     static Tween Make(Getter<T> getter, Setter<T> setter, T from, T to, float duration, bool hasFrom);
 };
 

@@ -46,7 +46,8 @@ std::vector<Vec3> PunchOffsets(const Vec3& punch, int swings, float elasticity) 
 
 std::vector<Vec3> ShakeOffsets(const Vec3& strength, int swings, float randomness, bool fadeOut) {
     std::vector<Vec3> offsets(static_cast<std::size_t>(swings) + 1, Vec3(0.0f));
-    Vec3 mask(strength.x != 0.0f ? 1.0f : 0.0f, strength.y != 0.0f ? 1.0f : 0.0f, strength.z != 0.0f ? 1.0f : 0.0f);
+    Vec3 mask(strength.x != 0.0f ? 1.0f : 0.0f, strength.y != 0.0f ? 1.0f : 0.0f,
+              strength.z != 0.0f ? 1.0f : 0.0f);
     int axes = static_cast<int>(mask.x + mask.y + mask.z);
     if (axes == 0) return offsets;
     randomness = std::clamp(randomness, 0.0f, 180.0f);

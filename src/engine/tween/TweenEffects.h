@@ -23,8 +23,10 @@ std::vector<Vec3> ShakeOffsets(const Vec3& strength, int swings, float randomnes
 // Offsets added to a position or scale, or applied as Euler degrees after a rotation.
 class OffsetTrackPlugin final : public Plugin {
 public:
-    OffsetTrackPlugin(std::function<Vec3()> getter, std::function<void(Vec3)> setter, std::vector<Vec3> offsets);
-    OffsetTrackPlugin(std::function<Quat()> getter, std::function<void(Quat)> setter, std::vector<Vec3> offsets);
+    OffsetTrackPlugin(std::function<Vec3()> getter, std::function<void(Vec3)> setter,
+                      std::vector<Vec3> offsets);
+    OffsetTrackPlugin(std::function<Quat()> getter, std::function<void(Quat)> setter,
+                      std::vector<Vec3> offsets);
 
     void Capture() override;
     void Apply(float t, const EaseSpec& ease, int cycle) override;

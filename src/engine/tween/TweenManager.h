@@ -88,7 +88,7 @@ struct Node {
 
     TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
 
-    Node* parent = nullptr;  // the sequence driving this node
+    Node* parent = nullptr;             // the sequence driving this node
     std::unique_ptr<Plugin> plugin;     // a tween, or
     std::unique_ptr<SequenceData> seq;  // a sequence
 
@@ -216,7 +216,8 @@ int Manager::CompleteMatching(Match match) {
 template <class Match>
 bool Manager::AnyMatching(Match match) const {
     for (const Node* node : _active) {
-        if (!node->killed && !node->complete && !node->parent && !node->LinkLost() && match(*node)) return true;
+        if (!node->killed && !node->complete && !node->parent && !node->LinkLost() && match(*node))
+            return true;
     }
     return false;
 }

@@ -25,12 +25,14 @@ inline Quat SlerpShortest(const Quat& a, Quat b, float e) {
         b = -b;
         cosTheta = -cosTheta;
     }
-    if (cosTheta > 0.9995f) return glm::normalize(Quat(Mix(a.w, b.w, e), Mix(a.x, b.x, e), Mix(a.y, b.y, e), Mix(a.z, b.z, e)));
+    if (cosTheta > 0.9995f)
+        return glm::normalize(Quat(Mix(a.w, b.w, e), Mix(a.x, b.x, e), Mix(a.y, b.y, e), Mix(a.z, b.z, e)));
     float theta = std::acos(std::min(cosTheta, 1.0f));
     float sinTheta = std::sin(theta);
     float wa = std::sin((1.0f - e) * theta) / sinTheta;
     float wb = std::sin(e * theta) / sinTheta;
-    return glm::normalize(Quat(a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb));
+    return glm::normalize(
+        Quat(a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb));
 }
 
 template <class T>
