@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/data/Assets.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 
@@ -60,6 +61,7 @@ void Loop::Step(double frameSeconds) {
         Time::_fixedTime = static_cast<double>(Time::_fixedCount) * FIXED_DELTA_TIME;
         Time::_inFixedStep = true;
         world.RunFixedUpdates();
+        Tweens::Update(UpdateClock::Fixed, static_cast<float>(FIXED_DELTA_TIME));
         RunSystems(LoopPhase::FixedUpdate);
         RunSystems(LoopPhase::Physics);
         coroutines.ResumeAfterFixedStep();
@@ -68,6 +70,7 @@ void Loop::Step(double frameSeconds) {
 
     world.RunUpdates();
     coroutines.ResumeAfterUpdate();
+    Tweens::Update(UpdateClock::Frame, static_cast<float>(frameSeconds));
     RunSystems(LoopPhase::AfterUpdate);
     world.RunLateUpdates();
     RunSystems(LoopPhase::LateUpdate);

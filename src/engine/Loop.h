@@ -7,11 +7,11 @@
 //   1. FrameStart systems (the platform reads input here), then loads asked for in an earlier
 //      frame are instantiated (their objects' Awake and OnEnable run here)
 //   2. Start of components enabled since the last frame
-//   3. zero or more fixed steps, each: FixedUpdate of components, FixedUpdate systems
-//      (physics-clock tweens), Physics systems (the world steps, contacts are delivered),
+//   3. zero or more fixed steps, each: FixedUpdate of components, physics-clock tweens,
+//      FixedUpdate systems, Physics systems (the world steps, contacts are delivered),
 //      coroutines waiting for the fixed step
 //   4. Update of components, then coroutines waiting for a frame, a time or a condition
-//   5. AfterUpdate systems (frame-clock tweens)
+//   5. frame-clock tweens, then AfterUpdate systems
 //   6. LateUpdate of components, then LateUpdate systems (parallel jobs are completed by now)
 //   7. Render systems
 //   8. coroutines waiting for the end of the frame

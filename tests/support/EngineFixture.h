@@ -5,13 +5,20 @@
 
 #include "engine/Loop.h"
 #include "engine/World.h"
+#include "engine/tween/Tween.h"
 
 namespace testsupport {
 
 class EngineFixture : public ::testing::Test {
 protected:
-    void SetUp() override { engine::World::Get().Clear(); }
-    void TearDown() override { engine::World::Get().Clear(); }
+    void SetUp() override {
+        engine::World::Get().Clear();
+        engine::Tweens::Reset();
+    }
+    void TearDown() override {
+        engine::World::Get().Clear();
+        engine::Tweens::Reset();
+    }
 
     engine::Loop loop;  // constructed per test: resets the clocks
 };
