@@ -1,6 +1,8 @@
 #pragma once
 // FloatMinMax: a range of floats set in the scene data (a speed range, a reward range, the rise
 // time of a viewer), read as a random pick or as an interpolation.
+#include <nlohmann/json.hpp>
+
 namespace Korvex {
 
 struct FloatMinMax {
@@ -20,5 +22,8 @@ struct FloatMinMax {
 
     friend bool operator==(const FloatMinMax&, const FloatMinMax&) = default;
 };
+
+// Scene data writes a range as {"min": a, "max": b}; a missing end keeps its value.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(FloatMinMax, min, max)
 
 }  // namespace Korvex

@@ -140,6 +140,21 @@ struct FieldCodec<Quat> {
     static Json Write(const Quat& v, WriteContext&);
 };
 
+// A box as {"center": [x, y, z], "extents": [x, y, z]}.
+template <>
+struct FieldCodec<Bounds> {
+    static bool Read(const Json& j, Bounds& out, ReadContext&) {
+        if (!j.is_object() || !j.contains("center") || !j.contains("extents")) return false;
+        Bounds b;
+        if (!ReadFloats(j["center"], &b.center.x, 3) || !ReadFloats(j["extents"], &b.extents.x, 3)) return false;
+        out = b;
+        return true;
+    }
+    static Json Write(const Bounds& v, WriteContext&) {
+        return Json{{"center", WriteFloats(&v.center.x, 3)}, {"extents", WriteFloats(&v.extents.x, 3)}};
+    }
+};
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const Json& j, std::vector<T>& out, ReadContext& ctx) {
