@@ -1,6 +1,7 @@
 #include "economy/EconomyComponents.h"
 
 #include "economy/Debugger.h"
+#include "economy/GameStatistics.h"
 #include "economy/StoreConfigManager.h"
 #include "engine/data/ComponentRegistry.h"
 
@@ -8,6 +9,8 @@ namespace game {
 
 void RegisterEconomyComponents() {
     StoreConfigManager::Describe();
+    GameStatistics::Describe();
+    StatisticsEventListener::Describe();
     engine::data::ComponentRegistry::Get()
         .Add<Debugger>("Debugger")
         .Operation("Add3Keys", &Debugger::Add3Keys)
