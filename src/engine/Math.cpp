@@ -10,6 +10,38 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+Color Color::HSVToRGB(float h, float s, float v) {
+    h = h - std::floor(h);
+    float c = v * s;
+    float hp = h * 6.0f;
+    float x = c * (1 - std::abs(std::fmod(hp, 2.0f) - 1));
+    float r = 0, g = 0, b = 0;
+    if (hp < 1) r = c, g = x;
+    else if (hp < 2) r = x, g = c;
+    else if (hp < 3) g = c, b = x;
+    else if (hp < 4) g = x, b = c;
+    else if (hp < 5) r = x, b = c;
+    else r = c, b = x;
+    float m = v - c;
+    return {r + m, g + m, b + m, 1};
+}
+
+void Color::ToHSV(float& h, float& s, float& v) const {
+    float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    float d = mx - mn;
+    v = mx;
+    s = mx > 0 ? d / mx : 0;
+    if (d <= 0) {
+        h = 0;
+        return;
+    }
+    if (mx == r) h = std::fmod((g - b) / d, 6.0f);
+    else if (mx == g) h = (b - r) / d + 2;
+    else h = (r - g) / d + 4;
+    h /= 6.0f;
+    if (h < 0) h += 1;
+}
+
 Vec3 Normalize(const Vec3& v) {
     float m = glm::length(v);
     return m > NORMALIZE_EPSILON ? v / m : Vec3(0.0f);

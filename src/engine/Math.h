@@ -17,6 +17,10 @@ struct Color {
     float r = 0, g = 0, b = 0, a = 1;
     friend bool operator==(const Color&, const Color&) = default;
     static Color Lerp(const Color& a, const Color& b, float t);
+    // From hue, saturation and value, each 0..1; opaque.
+    static Color HSVToRGB(float h, float s, float v);
+    // Hue, saturation and value of this colour, each 0..1.
+    void ToHSV(float& h, float& s, float& v) const;
 };
 
 inline constexpr float RAD2DEG = 57.29578f;
