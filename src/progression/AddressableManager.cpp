@@ -62,13 +62,18 @@ void AddressableManager::ReadPackagedLists() {
 
 std::vector<std::string>& AddressableManager::KindList(const PlayerInfo& info) {
     switch (info.per) {
-        case PerType::PerCoins: return _playerPerCoinsList;
-        case PerType::PerKeys: return _playerPerKeysList;
-        case PerType::PerPercent: return _playerPerPercentList;
-        case PerType::PerCups: return _playerPerCupsList;
+        case PerType::PerCoins:
+            return _playerPerCoinsList;
+        case PerType::PerKeys:
+            return _playerPerKeysList;
+        case PerType::PerPercent:
+            return _playerPerPercentList;
+        case PerType::PerCups:
+            return _playerPerCupsList;
     }
-    throw std::out_of_range(fmt::format("skin list '{}': the skin {} has the unknown unlock kind {}", playerList,
-                                        Quoted(info.playerName), static_cast<std::int32_t>(info.per)));
+    throw std::out_of_range(fmt::format("skin list '{}': the skin {} has the unknown unlock kind {}",
+                                        playerList, Quoted(info.playerName),
+                                        static_cast<std::int32_t>(info.per)));
 }
 
 void AddressableManager::CollectPlayerInfo() {
@@ -77,26 +82,30 @@ void AddressableManager::CollectPlayerInfo() {
         // template by name; a skin that could not be named safely is left out of the catalogue,
         // so no name the catalogue hands out can select a file outside the content folder.
         if (!engine::IsSafeContentName(info.playerName)) {
-            spdlog::error("catalogue: skin list '{}' names the skin {}, which is not a plain content name; it is dropped",
-                          playerList, Quoted(info.playerName));
+            spdlog::error(
+                "catalogue: skin list '{}' names the skin {}, which is not a plain content name; it is "
+                "dropped",
+                playerList, Quoted(info.playerName));
             continue;
         }
         if (!engine::IsSafeContentName(info.templateName)) {
             spdlog::error(
-                "catalogue: the skin {} of skin list '{}' names the figure {}, which is not a plain content name; "
+                "catalogue: the skin {} of skin list '{}' names the figure {}, which is not a plain content "
+                "name; "
                 "the skin is dropped",
                 Quoted(info.playerName), playerList, Quoted(info.templateName));
             continue;
         }
         std::vector<std::string>& kind = KindList(info);
         if (_namePlayerInfoDict.contains(info.playerName))
-            throw std::invalid_argument(
-                fmt::format("skin list '{}': the skin name {} is used twice", playerList, Quoted(info.playerName)));
+            throw std::invalid_argument(fmt::format("skin list '{}': the skin name {} is used twice",
+                                                    playerList, Quoted(info.playerName)));
         kind.push_back(info.playerName);
         _namePlayerInfoDict.emplace(info.playerName, info);
         _playerList.push_back(info.playerName);
     }
-    for (auto* kind : {&_playerPerCoinsList, &_playerPerKeysList, &_playerPerPercentList, &_playerPerCupsList})
+    for (auto* kind :
+         {&_playerPerCoinsList, &_playerPerKeysList, &_playerPerPercentList, &_playerPerCupsList})
         std::stable_sort(kind->begin(), kind->end());
 }
 
@@ -117,17 +126,21 @@ void AddressableManager::CollectSceneInfo() {
     };
     for (const Source& s : sources) {
         if (s.remote.empty())
-            AddScenes(s.packaged, s.type, fmt::format("the level list '{}' (\"{}\")", levelList, s.packagedKey));
+            AddScenes(s.packaged, s.type,
+                      fmt::format("the level list '{}' (\"{}\")", levelList, s.packagedKey));
         else
-            AddScenes(ParseLevels(s.remote, ','), s.type, fmt::format("the remote configuration's \"{}\"", s.key));
+            AddScenes(ParseLevels(s.remote, ','), s.type,
+                      fmt::format("the remote configuration's \"{}\"", s.key));
     }
 }
 
-void AddressableManager::AddScenes(const std::vector<std::string>& names, LevelType type, std::string_view source) {
+void AddressableManager::AddScenes(const std::vector<std::string>& names, LevelType type,
+                                   std::string_view source) {
     for (const std::string& name : names) {
         if (!name.empty() && !engine::IsSafeContentName(name)) {
-            spdlog::error("catalogue: {} names the scene {}, which is not a plain content name; it is dropped", source,
-                          Quoted(name));
+            spdlog::error(
+                "catalogue: {} names the scene {}, which is not a plain content name; it is dropped", source,
+                Quoted(name));
             continue;
         }
         _sceneInfoList.push_back(SceneInfo{name, type});

@@ -14,7 +14,8 @@ int BossInfo::CompareTo(const BossInfo* other) const {
 }
 
 void to_json(nlohmann::json& j, const BossInfo& info) {
-    j = nlohmann::json{{"iconSprite", info.iconSprite}, {"sceneName", info.sceneName}, {"bossName", info.bossName}};
+    j = nlohmann::json{
+        {"iconSprite", info.iconSprite}, {"sceneName", info.sceneName}, {"bossName", info.bossName}};
 }
 
 void from_json(const nlohmann::json& j, BossInfo& info) {
@@ -23,7 +24,9 @@ void from_json(const nlohmann::json& j, BossInfo& info) {
     ReadKey(j, "bossName", info.bossName);
 }
 
-void to_json(nlohmann::json& j, const BossList& list) { j = nlohmann::json{{"bossInfoList", list.bossInfoList}}; }
+void to_json(nlohmann::json& j, const BossList& list) {
+    j = nlohmann::json{{"bossInfoList", list.bossInfoList}};
+}
 
 void from_json(const nlohmann::json& j, BossList& list) { ReadKey(j, "bossInfoList", list.bossInfoList); }
 

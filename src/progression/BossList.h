@@ -5,10 +5,9 @@
 //
 //   {"bossInfoList": [{"iconSprite": "Boss01Icon", "sceneName": "boss_level_0001",
 //                      "bossName": "The Wall"}, ...]}
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace game {
 

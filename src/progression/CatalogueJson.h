@@ -3,11 +3,10 @@
 // default, so a list written before a field existed still reads; a value of the wrong type, or
 // a record that is not a JSON object, throws (nlohmann::json::exception or std::invalid_argument)
 // and the list as a whole is unreadable.
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace game {
 

@@ -6,10 +6,9 @@
 //   {"startingLevel": "level_0000", "simpleLevels": ["level_0010", ...], "coinsLevels": [...],
 //    "bossLevels": [...], "defaultSimpleLevels": [], "defaultCoinsLevels": [],
 //    "defaultBossLevels": []}
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace game {
 

@@ -6,16 +6,6 @@
 
 namespace game {
 
-const char* ToString(PerType per) {
-    switch (per) {
-        case PerType::PerCoins: return "PerCoins";
-        case PerType::PerKeys: return "PerKeys";
-        case PerType::PerPercent: return "PerPercent";
-        case PerType::PerCups: return "PerCups";
-    }
-    return "?";
-}
-
 int PlayerInfo::CompareTo(const PlayerInfo* other) const {
     if (other == this) return 0;
     if (!other) return 1;
@@ -40,8 +30,12 @@ void from_json(const nlohmann::json& j, PlayerInfo& info) {
     ReadKey(j, "templateName", info.templateName);
 }
 
-void to_json(nlohmann::json& j, const PlayerList& list) { j = nlohmann::json{{"playerInfoList", list.playerInfoList}}; }
+void to_json(nlohmann::json& j, const PlayerList& list) {
+    j = nlohmann::json{{"playerInfoList", list.playerInfoList}};
+}
 
-void from_json(const nlohmann::json& j, PlayerList& list) { ReadKey(j, "playerInfoList", list.playerInfoList); }
+void from_json(const nlohmann::json& j, PlayerList& list) {
+    ReadKey(j, "playerInfoList", list.playerInfoList);
+}
 
 }  // namespace game

@@ -8,22 +8,19 @@
 // `per` is the PerType value. Every key may be left out (it keeps the record's default); a
 // value of the wrong type makes the whole list unreadable.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace game {
 
 // How a skin is unlocked.
 enum class PerType : std::int32_t { PerCoins = 0, PerKeys = 1, PerPercent = 2, PerCups = 3 };
 
-const char* ToString(PerType per);
-
 // One skin.
 struct PlayerInfo {
-    std::string iconSprite;    // the name of the skin's icon image
-    std::string playerName;    // the skin's name, also its key in the saved consumables
+    std::string iconSprite;  // the name of the skin's icon image
+    std::string playerName;  // the skin's name, also its key in the saved consumables
     PerType per = PerType::PerCoins;
     std::string templateName;  // the template of the player figure wearing this skin
 
