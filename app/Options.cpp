@@ -15,6 +15,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--advert-policy", out.advertPolicy,
                    "Adverts: available-success, available-failure, unavailable, or random:SEED");
     cli.add_option("--log-level", out.logLevel, "trace, debug, info, warn, error or off");
+    cli.add_option("--stage", out.stage, "Play one stage (a scene name such as level_0010)");
+    auto* botFlag = cli.add_flag("--bot", out.bot, "Let the built-in player tap");
+    cli.add_option("--taps", out.tapsFile, "Replay taps: a file with one game time in seconds per line")->excludes(botFlag);
+    cli.add_option("--report", out.reportFile, "Write a JSON report of the levels played to this file");
+    cli.add_option("--max-game-seconds", out.maxGameSeconds, "Stop after this much game time")->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -14,6 +14,11 @@ struct Options {
     std::string remoteConfig;           // empty: content/remote_config.json when present
     std::string advertPolicy = "available-success";
     std::string logLevel = "info";
+    std::string stage;        // --stage: play this one stage
+    bool bot = false;         // --bot: the built-in player taps
+    std::string tapsFile;     // --taps: replay taps at these game times
+    std::string reportFile;   // --report: write the JSON report here
+    double maxGameSeconds = 180;
 };
 
 // Parses argv; returns the exit code to stop with (help, bad options), or nothing to go on.

@@ -280,7 +280,7 @@ void GameLogic::TryApplySuperModeForDisk() {
     // throw is ever super.
     int rest = n == 0 ? _thrownCount : _thrownCount % n;
     if (game::Disk* d = Disk())
-        d->SetSuperDiskProgressValue(n == 0 ? 1.0f : static_cast<float>(rest) / static_cast<float>(n));
+        d->UpdateSuperDiskProgress(n == 0 ? 1.0f : static_cast<float>(rest) / static_cast<float>(n));
     if (rest == 0 && n != 0 && !_isSuper) {
         ExchangeDiskProperty(_diskObject.Get(), _superDiskObject.Get());
         _isSuper = true;

@@ -16,15 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* COMPLETED_LEVEL_COUNT_KEY = "completed_level_count";
-constexpr const char* COMPLETED_SIMPLE_LEVEL_COUNT_KEY = "completed_simple_level_count";
-constexpr const char* COIN_COUNT_KEY = "coin_count";
-constexpr const char* KEY_COUNT_KEY = "key_count";
-constexpr const char* SKIN_PROGRESS_KEY = "skin_progress";
-constexpr const char* CUP_COUNT_KEY = "cup_count";
-constexpr const char* NEXT_SKIN_INDEX_PER_PERCENT_KEY = "next_skin_index_per_percent";
-constexpr const char* VIBRATION_KEY = "vibration";
-
 // Sums of saved counters stop at the ends of int instead of wrapping round: a debug menu that
 // adds a thousand coins at a time must not turn a rich player into a debtor.
 int SaturatedSum(int a, int b) {

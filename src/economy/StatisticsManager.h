@@ -37,6 +37,16 @@ public:
 
     static constexpr int MAX_KEY_COUNT = 3;
 
+    // The preference keys of the eight counters.
+    static constexpr const char* COMPLETED_LEVEL_COUNT_KEY = "completed_level_count";
+    static constexpr const char* COMPLETED_SIMPLE_LEVEL_COUNT_KEY = "completed_simple_level_count";
+    static constexpr const char* COIN_COUNT_KEY = "coin_count";
+    static constexpr const char* KEY_COUNT_KEY = "key_count";
+    static constexpr const char* SKIN_PROGRESS_KEY = "skin_progress";
+    static constexpr const char* CUP_COUNT_KEY = "cup_count";
+    static constexpr const char* NEXT_SKIN_INDEX_PER_PERCENT_KEY = "next_skin_index_per_percent";
+    static constexpr const char* VIBRATION_KEY = "vibration";
+
     static constexpr const char* CONSUMABLE_FILE_NAME = "StatisticsManager.tmp";
     static constexpr const char* LEVEL_PROGRESS_FILE_NAME = "LevelProgress.tmp";
     static constexpr const char* BOSS_PROGRESS_FILE_NAME = "BossProgress.tmp";

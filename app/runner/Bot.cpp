@@ -1,0 +1,275 @@
+#include "runner/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "actors/Disk.h"
+#include "actors/IceHole.h"
+#include "actors/Player.h"
+#include "actors/PlayerPlace.h"
+#include "core/GameLogic.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "level/Level.h"
+#include "progression/LevelManager.h"
+
+namespace runner {
+
+using engine::Vec3;
+using game::GameLogic;
+using game::Player;
+using game::PlayerPlace;
+
+namespace {
+
+constexpr float MAX_TRAVEL = 70.0f;   // about three seconds of flight at the floor speed
+constexpr int MAX_BOUNCES = 4;
+constexpr float GRAB_MARGIN = 0.85f;  // aim well inside a grab radius, not at its rim
+constexpr int UNREACHABLE = 1000;
+
+float PuckRadius() {
+    GameLogic* logic = GameLogic::Instance();
+    game::Disk* d = logic->Disk();
+    return d ? std::max(d->Radius(), 0.05f) : 0.5f;
+}
+
+std::uint32_t PuckMask() {
+    GameLogic* logic = GameLogic::Instance();
+    game::Disk* d = logic->Disk();
+    int layer = d ? d->GetSceneObject().Layer() : 0;
+    std::uint32_t mask = 0;
+    for (int l = 0; l < 32; ++l)
+        if (!engine::Physics::GetIgnoreLayerCollision(layer, l)) mask |= 1u << l;
+    return mask;
+}
+
+// Where along the segment from `a` (unit direction `d`, length `len`) a point comes within
+// `reach`: the entry distance, or a negative value when it never does.
+float EntryAlong(const Vec3& a, const Vec3& d, float len, const Vec3& point, float reach) {
+    Vec3 flat(point.x - a.x, 0, point.z - a.z);
+    float t = glm::dot(flat, d);
+    Vec3 closest = Vec3(a.x, 0, a.z) + d * std::clamp(t, 0.0f, len);
+    float dist = glm::length(Vec3(point.x, 0, point.z) - closest);
+    if (dist > reach) return -1;
+    float back = std::sqrt(std::max(reach * reach - dist * dist, 0.0f));
+    return std::max(std::clamp(t, 0.0f, len) - back, 0.0f);
+}
+
+// Entry distance of the segment into a box (grown by `grow`) on the ice plane, or negative.
+float EntryBox(const Vec3& a, const Vec3& d, float len, const engine::Bounds& box, float grow) {
+    Vec3 lo = box.Min() - Vec3(grow), hi = box.Max() + Vec3(grow);
+    float t0 = 0, t1 = len;
+    for (int axis : {0, 2}) {
+        float o = a[axis], v = d[axis];
+        if (std::abs(v) < 1e-6f) {
+            if (o < lo[axis] || o > hi[axis]) return -1;
+            continue;
+        }
+        float ta = (lo[axis] - o) / v, tb = (hi[axis] - o) / v;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return -1;
+    }
+    return t0;
+}
+
+}  // namespace
+
+Vec3 Bot::LeaveDirection(const Vec3& puck, const Vec3& centre) const {
+    Vec3 r = engine::Normalize(puck - centre);
+    Vec3 t = engine::Normalize(glm::cross(r, -engine::VEC3_UP));
+    return engine::Normalize(GameLogic::Instance()->CorrectBySector(t));
+}
+
+Bot::Trace Bot::TracePath(const Vec3& origin, const Vec3& direction, const PlayerPlace* thrower) const {
+    Trace trace;
+    game::Level* level = game::LevelManager::CurrentLevel();
+    if (!level) return trace;
+    float radius = PuckRadius();
+    std::uint32_t mask = PuckMask();
+    bool boss = level->levelType == game::LevelType::Boss;
+    Vec3 gatesPos = level->gates ? level->gates->GetNode().Position() : Vec3(0, 0, 1e6f);
+    std::vector<engine::Bounds> gateBoxes;
+    if (level->gates)
+        for (auto* c : level->gates->GetComponentsInChildren<engine::Collider>(false))
+            if (c->IsTrigger()) gateBoxes.push_back(c->Bounds());
+    auto holes = level->GetSceneObject().GetComponentsInChildren<game::IceHole>(false);
+    std::vector<engine::SceneObject*> coins;
+    for (auto* c : level->GetSceneObject().GetComponentsInChildren<engine::Collider>(false))
+        if (c->GetSceneObject().CompareTag("Coin") && c->GetSceneObject().ActiveInHierarchy())
+            coins.push_back(&c->GetSceneObject());
+
+    Vec3 pos(origin.x, 0, origin.z);
+    Vec3 d = engine::Normalize(Vec3(direction.x, 0, direction.z));
+    std::vector<engine::SceneObject*> coinsTaken;
+    for (int bounce = 0; bounce <= MAX_BOUNCES && trace.distance < MAX_TRAVEL; ++bounce) {
+        float remaining = MAX_TRAVEL - trace.distance;
+        // Start the sweep clear of the puck's own collider.
+        float skip = radius * 2 + 0.05f;
+        auto hit = engine::Physics::CircleCast(pos + d * skip, radius, d, remaining, mask, false);
+        float len = hit ? hit->distance + skip : remaining;
+
+        // The first thing on this stretch that ends the flight.
+        float best = std::numeric_limits<float>::max();
+        Outcome outcome = Outcome::Nothing;
+        PlayerPlace* reached = nullptr;
+        if (!boss)
+            for (const auto& box : gateBoxes) {
+                float t = EntryBox(pos, d, len, box, radius);
+                if (t >= 0 && t < best) best = t, outcome = Outcome::Goal;
+            }
+        for (auto* hole : holes) {
+            float t = EntryAlong(pos, d, len, hole->GetNode().Position(), hole->diameter * 0.5f + radius * 0.5f);
+            if (t >= 0 && t < best) best = t, outcome = Outcome::Hole, reached = nullptr;
+        }
+        for (const auto& ref : level->PlayerPlaceList) {
+            PlayerPlace* p = ref.Get();
+            if (!p || !p->orbitCore) continue;
+            // The thrower does not catch its own puck before it has bounced.
+            if (p == thrower && trace.bounces == 0) continue;
+            float t = EntryAlong(pos, d, len, p->orbitCore->GetNode().Position(), p->grabRadius * GRAB_MARGIN);
+            if (t >= 0 && t < best) best = t, outcome = Outcome::Place, reached = p;
+        }
+        for (auto* coin : coins) {
+            if (std::find(coinsTaken.begin(), coinsTaken.end(), coin) != coinsTaken.end()) continue;
+            float t = EntryAlong(pos, d, len, coin->GetNode().Position(), radius + 0.5f);
+            if (t >= 0 && t <= best) coinsTaken.push_back(coin);
+        }
+        if (outcome != Outcome::Nothing) {
+            trace.outcome = outcome;
+            trace.place = reached;
+            trace.distance += best;
+            trace.coins = static_cast<int>(coinsTaken.size());
+            return trace;
+        }
+        if (!hit) {
+            trace.distance += len;
+            break;
+        }
+        Vec3 at = pos + d * len;
+        if (boss && glm::length(Vec3(at.x - gatesPos.x, 0, at.z - gatesPos.z)) < 5.0f) {
+            trace.outcome = Outcome::Boss;
+            trace.distance += len;
+            trace.coins = static_cast<int>(coinsTaken.size());
+            return trace;
+        }
+        Vec3 n = engine::Normalize(Vec3(hit->normal.x, 0, hit->normal.z));
+        d = engine::Normalize(d - 2.0f * glm::dot(d, n) * n);
+        pos = at;
+        trace.distance += len;
+        trace.bounces += 1;
+    }
+    trace.coins = static_cast<int>(coinsTaken.size());
+    return trace;
+}
+
+float Bot::Score(const Trace& t) const {
+    game::Level* level = game::LevelManager::CurrentLevel();
+    bool coinsLevel = level && level->levelType == game::LevelType::Coins;
+    float score = -static_cast<float>(t.bounces) * 15.0f - t.distance * 0.1f + static_cast<float>(t.coins) * (coinsLevel ? 120.0f : 5.0f);
+    switch (t.outcome) {
+        case Outcome::Goal: return score + 1000;
+        case Outcome::Boss: return score + 900;
+        case Outcome::Hole: return score - 2000;
+        case Outcome::Place: {
+            auto it = _placeValue.find(t.place);
+            int v = it == _placeValue.end() ? UNREACHABLE : it->second;
+            return score + (v >= UNREACHABLE ? 100.0f : 600.0f - 100.0f * static_cast<float>(v));
+        }
+        case Outcome::Nothing: return score;
+    }
+    return score;
+}
+
+float Bot::BestFrom(const PlayerPlace& place, float radius) const {
+    if (!place.orbitCore) return 0;
+    Vec3 c = place.orbitCore->GetNode().Position();
+    float best = -1e9f;
+    for (int step = 0; step < 48; ++step) {
+        float a = static_cast<float>(step) * 7.5f * engine::DEG2RAD;
+        Vec3 p = c + Vec3(std::sin(a), 0, std::cos(a)) * radius;
+        best = std::max(best, Score(TracePath(p, LeaveDirection(p, c), &place)));
+    }
+    return best;
+}
+
+void Bot::ComputePlaceValues() {
+    _placeValue.clear();
+    game::Level* level = game::LevelManager::CurrentLevel();
+    if (!level) return;
+    // What each place reaches from each point of its circle, then the fewest throws to the goal
+    // by relaxing over the places.
+    std::map<const PlayerPlace*, std::vector<Trace>> reach;
+    for (const auto& ref : level->PlayerPlaceList) {
+        PlayerPlace* p = ref.Get();
+        if (!p || !p->orbitCore) continue;
+        Vec3 c = p->orbitCore->GetNode().Position();
+        Player* player = p->player.Get();
+        float radius = player && player->slot ? engine::Distance(c, player->slot->GetNode().Position()) : 1.0f;
+        radius = std::max(radius, 0.5f);
+        for (int step = 0; step < 24; ++step) {
+            float a = static_cast<float>(step) * 15.0f * engine::DEG2RAD;
+            Vec3 pos = c + Vec3(std::sin(a), 0, std::cos(a)) * radius;
+            reach[p].push_back(TracePath(pos, LeaveDirection(pos, c), p));
+        }
+    }
+    for (int round = 0; round < 12; ++round) {
+        bool changed = false;
+        for (auto& [place, traces] : reach) {
+            int best = _placeValue.count(place) ? _placeValue[place] : UNREACHABLE;
+            for (const Trace& t : traces) {
+                int v = UNREACHABLE;
+                if (t.outcome == Outcome::Goal || t.outcome == Outcome::Boss) v = 1;
+                else if (t.outcome == Outcome::Place && _placeValue.count(t.place)) v = _placeValue[t.place] + 1;
+                best = std::min(best, v);
+            }
+            if (best < UNREACHABLE && (!_placeValue.count(place) || _placeValue[place] != best)) {
+                _placeValue[place] = best;
+                changed = true;
+            }
+        }
+        if (!changed) break;
+    }
+}
+
+void Bot::OnLevelReady() {
+    _holder = nullptr;
+    _lastThrowCount = -1;
+    ComputePlaceValues();
+}
+
+bool Bot::WantsTap() {
+    GameLogic* logic = GameLogic::Instance();
+    if (GameLogic::GetGameState() != game::GameState::WaitInput || GameLogic::GetDiskState() != game::DiskState::Rotation)
+        return false;
+    PlayerPlace* holder = logic->sourcePlayerPlace.Get();
+    game::Disk* disk = logic->Disk();
+    if (!holder || !disk || !holder->orbitCore) return false;
+    Vec3 c = holder->orbitCore->GetNode().Position();
+    Vec3 p = disk->Transform().Position();
+    if (holder != _holder || GameLogic::ThrownCount() != _lastThrowCount) {
+        // A new grab: the places may have moved with their obstacles since the last look.
+        if (GameLogic::ThrownCount() != _lastThrowCount) ComputePlaceValues();
+        _holder = holder;
+        _lastThrowCount = GameLogic::ThrownCount();
+        _holdTime = 0;
+        _bestSeen = -1e9f;
+        _bestPossible = BestFrom(*holder, std::max(engine::Distance(p, c), 0.5f));
+    }
+    _holdTime += engine::Time::FrameDeltaTime();
+    float score = Score(TracePath(p, LeaveDirection(p, c), holder));
+    // The spin needs a moment to settle at its cap; then the best direction comes round once a
+    // turn. After about two turns the bot settles for the best it has seen.
+    bool settled = _holdTime > 0.25f;
+    bool tap = settled && (score >= _bestPossible - 1.0f || (_holdTime > 3.0f && score >= _bestSeen - 1.0f) ||
+                           (_holdTime > 6.0f && score > -1000.0f));
+    if (settled) _bestSeen = std::max(_bestSeen, score);
+    return tap;
+}
+
+}  // namespace runner

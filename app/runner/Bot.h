@@ -1,0 +1,58 @@
+#pragma once
+// Bot: a built-in player for headless runs and the level checker. It plays only by tapping, as
+// a person does: it reads the stage and the puck's state and decides, frame by frame, whether
+// the direction the puck would leave in now is a good one.
+//
+// To judge a direction it traces the puck's path on the ice: a circle of the puck's radius swept
+// until it meets a solid collider, reflected there (the puck bounces at full speed), for a few
+// bounces. What the path reaches first decides: the gates, the boss, a player place from which
+// the play can go on, coins on the way, or an ice hole. A place is worth as much as the fewest
+// throws it needs to reach the gates, worked out over all places when the level begins and
+// again after each throw (obstacles move). The bot taps when the current direction is as good
+// as the best the spin can offer, and settles for the best it has seen once it has waited
+// about a turn.
+#include <map>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace game {
+class PlayerPlace;
+class Level;
+}  // namespace game
+
+namespace runner {
+
+class Bot {
+public:
+    // At the start of each level's play.
+    void OnLevelReady();
+    // Once per frame, before the frame is stepped: true to tap now.
+    bool WantsTap();
+
+    enum class Outcome { Nothing, Goal, Boss, Place, Hole };
+    struct Trace {
+        Outcome outcome = Outcome::Nothing;
+        game::PlayerPlace* place = nullptr;
+        int coins = 0;
+        int bounces = 0;
+        float distance = 0;
+    };
+    // The path of a puck leaving `origin` along `direction`, thrown by `thrower`.
+    Trace TracePath(const engine::Vec3& origin, const engine::Vec3& direction, const game::PlayerPlace* thrower) const;
+    float Score(const Trace& trace) const;
+
+private:
+    void ComputePlaceValues();
+    float BestFrom(const game::PlayerPlace& place, float radius) const;
+    engine::Vec3 LeaveDirection(const engine::Vec3& puck, const engine::Vec3& centre) const;
+
+    std::map<const game::PlayerPlace*, int> _placeValue;  // throws to the gates; absent: unreachable
+    const game::PlayerPlace* _holder = nullptr;
+    float _holdTime = 0;
+    float _bestPossible = 0;
+    float _bestSeen = -1e9f;
+    int _lastThrowCount = -1;
+};
+
+}  // namespace runner

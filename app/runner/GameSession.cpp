@@ -1,0 +1,95 @@
+#include "runner/GameSession.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "actors/ActorComponents.h"
+#include "core/CoreComponents.h"
+#include "economy/EconomyComponents.h"
+#include "economy/StatisticsManager.h"
+#include "engine/EngineComponents.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/data/Assets.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/BackgroundWriter.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/tween/Tween.h"
+#include "core/GameEvents.h"
+#include "glue/GlobalVariables.h"
+#include "level/LevelComponents.h"
+#include "progression/ProgressionComponents.h"
+#include "sdk/StandInSdk.h"
+#include "sdk/VelorApp.h"
+
+namespace runner {
+
+void RegisterAllComponents() {
+    engine::RegisterEngineComponents();
+    game::RegisterCoreComponents();
+    game::RegisterActorComponents();
+    game::RegisterLevelComponents();
+    game::RegisterProgressionComponents();
+    game::RegisterEconomyComponents();
+}
+
+GameSession::GameSession(const SessionSettings& settings) {
+    engine::Random::InitState(settings.seed);
+    engine::World::Get().Clear();
+    engine::Tweens::Reset();
+    game::GameEvents::ClearAllListeners();
+    game::GlobalVariables::Clear();
+    engine::Assets::Get().Clear();
+    engine::Assets::Get().SetContentRoot(settings.contentDir.empty() ? std::filesystem::path(RR_CONTENT_DIR)
+                                                                     : settings.contentDir);
+    engine::PhysicsWorld::Get().Reset();
+    engine::Physics::ResetSettings();
+    engine::Physics::LoadSettings(engine::Assets::Get().ContentRoot() / "project" / "physics.json");
+    RegisterAllComponents();
+
+    engine::DataFolder folder = engine::DataFolder::FromOption(settings.dataDir.string());
+    game::StatisticsManager::Configure(folder, std::make_shared<engine::BackgroundWriter>());
+
+    auto policy = sdk::ParseAdvertPolicy(settings.advertPolicy);
+    if (!policy) throw std::runtime_error("unknown advert policy '" + settings.advertPolicy + "'");
+    sdk::StandInSettings sdkSettings;
+    sdkSettings.dataDir = folder.Root();
+    if (!settings.remoteConfig.empty()) sdkSettings.remoteConfigPath = settings.remoteConfig;
+    sdkSettings.contentDir = engine::Assets::Get().ContentRoot();
+    sdkSettings.advertPolicy = *policy;
+    _sdk = std::make_shared<sdk::StandInSdk>(sdkSettings);
+    game::VelorApp::Init(_sdk, game::VelorApp::ResolveAppKey());
+    // The game waits for the SDK before its first scene; a headless run waits here.
+    if (!_sdk->WaitUntilInitialized(std::chrono::seconds(30)))
+        throw std::runtime_error("the publisher SDK did not initialise");
+    _loop = std::make_unique<engine::Loop>();
+}
+
+GameSession::~GameSession() {
+    Save();
+    engine::World::Get().Clear();
+    engine::Tweens::Reset();
+    engine::Assets::Get().Clear();
+    game::GameEvents::ClearAllListeners();
+    game::VelorApp::Reset();
+}
+
+void GameSession::LoadGameScene() {
+    engine::Scene* scene = engine::Assets::Get().LoadScene("Game");
+    if (!scene) throw std::runtime_error("the game scene \"Game\" is not in the content");
+    engine::World::Get().SetActiveScene(scene);
+}
+
+void GameSession::Step(double frameSeconds) {
+    _sdk->Pump();
+    _loop->Step(frameSeconds);
+}
+
+void GameSession::Save() {
+    game::StatisticsManager::Save();
+    game::StatisticsManager::Flush();
+}
+
+}  // namespace runner

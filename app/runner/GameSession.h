@@ -1,0 +1,52 @@
+#pragma once
+// GameSession: everything the program sets up before the first frame, shared by the windowed
+// game, the headless runs and the tests that drive whole levels: the random seed, the content
+// folder and the component registry, the saved state in its data folder, the publisher SDK
+// stand-in with the remote configuration, and the loop. Ending the session saves and flushes.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Loop.h"
+
+namespace sdk {
+class StandInSdk;
+}
+
+namespace runner {
+
+struct SessionSettings {
+    std::uint64_t seed = 0;
+    std::filesystem::path dataDir;       // empty: the per-user data folder
+    std::filesystem::path contentDir;    // empty: the build's content folder
+    std::filesystem::path remoteConfig;  // empty: content/remote_config.json when present
+    std::string advertPolicy = "available-success";
+};
+
+class GameSession {
+public:
+    // Throws std::runtime_error with the reason when something cannot be set up.
+    explicit GameSession(const SessionSettings& settings);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    engine::Loop& Loop() { return *_loop; }
+    // Loads the game scene ("Game") and makes it the active scene.
+    void LoadGameScene();
+    // One frame: the SDK delivers its callbacks, then the loop steps.
+    void Step(double frameSeconds = engine::DEFAULT_FRAME_TIME);
+    // Saves and flushes the saved state (also done when the session ends).
+    void Save();
+
+private:
+    std::unique_ptr<engine::Loop> _loop;
+    std::shared_ptr<sdk::StandInSdk> _sdk;
+};
+
+// Registers every component type of the engine and the game for scene data.
+void RegisterAllComponents();
+
+}  // namespace runner

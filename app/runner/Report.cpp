@@ -1,0 +1,52 @@
+#include "runner/Report.h"
+
+#include <fstream>
+
+#include "economy/StatisticsManager.h"
+
+namespace runner {
+
+nlohmann::ordered_json RunReport::ToJson() const {
+    nlohmann::ordered_json levelsJson = nlohmann::ordered_json::array();
+    for (const LevelReport& l : levels) {
+        levelsJson.push_back({{"type", l.type},
+                              {"number", l.number},
+                              {"scene", l.scene},
+                              {"result", l.result},
+                              {"throws", l.throws},
+                              {"loose_desc", l.looseDesc},
+                              {"coins", l.coins},
+                              {"keys", l.keys},
+                              {"game_seconds", l.gameSeconds}});
+    }
+    return {{"levels", levelsJson}, {"saved", saved}};
+}
+
+bool RunReport::Write(const std::filesystem::path& file, std::string& why) const {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        why = "cannot open " + file.string() + " for writing";
+        return false;
+    }
+    out << ToJson().dump(2) << "\n";
+    out.close();
+    if (!out) {
+        why = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+nlohmann::ordered_json SavedCounters() {
+    using game::StatisticsManager;
+    return {{StatisticsManager::COMPLETED_LEVEL_COUNT_KEY, StatisticsManager::CompletedLevelCount()},
+            {StatisticsManager::COMPLETED_SIMPLE_LEVEL_COUNT_KEY, StatisticsManager::CompletedSimpleLevelCount()},
+            {StatisticsManager::COIN_COUNT_KEY, StatisticsManager::CoinsCount()},
+            {StatisticsManager::KEY_COUNT_KEY, StatisticsManager::KeysCount()},
+            {StatisticsManager::SKIN_PROGRESS_KEY, StatisticsManager::SkinProgress()},
+            {StatisticsManager::CUP_COUNT_KEY, StatisticsManager::CupCount()},
+            {StatisticsManager::NEXT_SKIN_INDEX_PER_PERCENT_KEY, StatisticsManager::NextSkinIndexPerPercent()},
+            {StatisticsManager::VIBRATION_KEY, StatisticsManager::VibrationActive() ? 1 : 0}};
+}
+
+}  // namespace runner

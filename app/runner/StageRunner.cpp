@@ -1,0 +1,74 @@
+#include "runner/StageRunner.h"
+
+#include <stdexcept>
+
+#include "core/GameLogic.h"
+#include "engine/Time.h"
+#include "engine/data/Assets.h"
+#include "level/Level.h"
+#include "progression/AddressableManager.h"
+#include "progression/LevelManager.h"
+#include "progression/SceneNameParsing.h"
+#include "runner/Bot.h"
+
+namespace runner {
+
+using game::GameLogic;
+using game::GameState;
+
+StageRunner::StageRunner(GameSession& session, StageSettings settings)
+    : _session(session), _settings(std::move(settings)) {
+    if (_settings.bot) _bot = std::make_unique<Bot>();
+}
+
+StageRunner::~StageRunner() = default;
+
+void StageRunner::Tap() { GameLogic::Instance()->ThrowDisk(); }
+
+LevelReport StageRunner::Run() {
+    if (!engine::Assets::Get().HasScene(_settings.stage))
+        throw std::runtime_error("scene '" + _settings.stage + "' is not in the content");
+    _session.LoadGameScene();
+    // The stage is played as the starting stage: the catalogue names it before it collects.
+    game::AddressableManager::Instance()->startingLevel = _settings.stage;
+    GameLogic* logic = GameLogic::Instance();
+    int keys = 0;
+    logic->collectKeyEvent.AddListener([&keys](engine::SceneObject*) { ++keys; });
+
+    double readyTime = -1;
+    GameState state = GameState::Halted;
+    while (engine::Time::FrameTime() < _settings.maxGameSeconds) {
+        // Taps come first in a frame, as the platform's input does; recorded taps are at game times.
+        if (_settings.taps && _settings.taps->TapDue(engine::Time::FrameTime())) Tap();
+        if (_bot && readyTime >= 0 && _bot->WantsTap()) Tap();
+        _session.Step();
+        state = GameLogic::GetGameState();
+        if (state == GameState::WaitInput && readyTime < 0) {
+            readyTime = engine::Time::FrameTime();
+            if (_bot) _bot->OnLevelReady();
+        }
+        if (readyTime >= 0 && (state == GameState::WinLevel || state == GameState::Loose)) break;
+    }
+
+    LevelReport report;
+    report.scene = _settings.stage;
+    game::Level* level = game::LevelManager::CurrentLevel();
+    report.type = level ? game::ToString(level->levelType) : "Simple";
+    game::ParseSceneLevelNumber(_settings.stage, report.number);
+    report.throws = GameLogic::ThrownCount();
+    report.coins = logic->GetCollectedCoinCount();
+    report.keys = keys;
+    report.gameSeconds = readyTime >= 0 ? engine::Time::FrameTime() - readyTime : 0;
+    if (state == GameState::WinLevel) {
+        report.result = "won";
+    } else if (state == GameState::Loose) {
+        report.result = "lost";
+        report.looseDesc = logic->LooseDesc();
+    } else {
+        report.result = "unfinished";
+    }
+    _session.Save();
+    return report;
+}
+
+}  // namespace runner

@@ -1,0 +1,40 @@
+#pragma once
+// StageRunner: plays one stage headless with the real game scene, level manager and game logic,
+// on the fixed timestep, as fast as the machine allows. The stage is played as the game's
+// starting stage, so it is loaded, activated and started exactly as any level is. Taps come
+// from the bot, from a recorded script, or not at all.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runner/GameSession.h"
+#include "runner/Report.h"
+#include "runner/TapScript.h"
+
+namespace runner {
+
+class Bot;
+
+struct StageSettings {
+    std::string stage;
+    bool bot = false;
+    std::optional<TapScript> taps;
+    double maxGameSeconds = 180;
+};
+
+class StageRunner {
+public:
+    StageRunner(GameSession& session, StageSettings settings);
+    ~StageRunner();
+    // Plays until the level has ended (won or lost) or the time runs out. Throws
+    // std::runtime_error when the stage cannot be played at all (not in the content ...).
+    LevelReport Run();
+
+private:
+    void Tap();
+    GameSession& _session;
+    StageSettings _settings;
+    std::unique_ptr<Bot> _bot;
+};
+
+}  // namespace runner

@@ -1,0 +1,57 @@
+#include "runner/TapScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace runner {
+
+bool TapScript::Load(const std::filesystem::path& file, std::string& why) {
+    std::ifstream in(file);
+    if (!in) {
+        why = "cannot read taps from " + file.string();
+        return false;
+    }
+    std::vector<double> times;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        auto hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        std::size_t used = 0;
+        double t = 0;
+        try {
+            t = std::stod(line.substr(first), &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        std::string rest = line.substr(first + used);
+        bool trailing = rest.find_first_not_of(" \t\r") != std::string::npos;
+        if (used == 0 || trailing || !std::isfinite(t) || t < 0) {
+            why = file.string() + ":" + std::to_string(number) + ": not a time in seconds: \"" + line + "\"";
+            return false;
+        }
+        times.push_back(t);
+    }
+    SetTimes(std::move(times));
+    return true;
+}
+
+void TapScript::SetTimes(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    _times = std::move(times);
+    _next = 0;
+}
+
+bool TapScript::TapDue(double now) {
+    if (_next < _times.size() && now + 1e-9 >= _times[_next]) {
+        ++_next;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace runner

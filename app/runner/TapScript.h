@@ -1,0 +1,24 @@
+#pragma once
+// A recorded list of taps: one game time in seconds per line ("#" starts a comment). Replayed
+// taps land on the first frame at or after their time.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+class TapScript {
+public:
+    // False (with the line and the reason) when the file cannot be read or a line is not a time.
+    bool Load(const std::filesystem::path& file, std::string& why);
+    void SetTimes(std::vector<double> times);
+    // True once per recorded tap whose time has come.
+    bool TapDue(double now);
+    bool Finished() const { return _next >= _times.size(); }
+
+private:
+    std::vector<double> _times;
+    std::size_t _next = 0;
+};
+
+}  // namespace runner
