@@ -10,10 +10,10 @@
 namespace engine {
 
 namespace {
-std::uint64_t NextPoseVersion() {
-    static std::uint64_t counter = 1;
-    return ++counter;
-}
+// Jobs move distinct nodes from worker threads at the same time, so the counter is shared
+// between threads. Only uniqueness matters (versions are compared for equality), hence relaxed.
+std::atomic<std::uint64_t> g_poseVersion{1};
+std::uint64_t NextPoseVersion() { return g_poseVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
 }  // namespace
 
 void Node::MarkDirty() {
