@@ -240,6 +240,21 @@ TEST_F(PhysicsTest, KinematicMovePositionArrivesInOneStepAndPushesWhatIsInTheWay
     EXPECT_GT(Body(crate)->Velocity().x, 1.0f);
 }
 
+TEST_F(PhysicsTest, ObstacleMovedByItsNodeWakesASleepingBodyItRunsInto) {
+    SceneObject* crate = MakeBox("Crate", {0, 0, 0}, {1, 1, 1});
+    auto* rb = crate->AddComponent<Rigidbody>();
+    SceneObject* stick = MakeBox("Stick", {-2, 0, 0}, {0.2f, 1, 3});
+    stick->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Steps(60);
+    ASSERT_TRUE(rb->IsSleeping());
+    for (int i = 0; i < 60; ++i) {  // 3 units per second, as the obstacle jobs move it
+        stick->GetNode().Translate({0.06f, 0, 0}, Space::World);
+        Steps(1);
+    }
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_GT(crate->GetNode().Position().x, 1.0f);
+}
+
 TEST_F(PhysicsTest, CollidersBelongToTheNearestBodyAndBecomeStaticWithoutOne) {
     SceneObject* cart = SceneObject::Create("Cart");
     SceneObject* bumper = MakeBox("Bumper", {0, 0, 1}, {2, 1, 0.2f});

@@ -190,7 +190,7 @@ JobHandle Jobs::ScheduleParallelFor(std::size_t count, std::size_t batchSize, Fo
                 [&fn](const tbb::blocked_range<std::size_t>& r) {
                     for (std::size_t i = r.begin(); i != r.end(); ++i) fn(i);
                 },
-                tbb::simple_partitioner());
+                tbb::static_partitioner());
         },
         {&dependsOn});
 }

@@ -89,6 +89,8 @@ private:
     std::vector<b2Fixture*> _fixtures;
     std::uint64_t _seenPose = 0;              // node pose version the fixtures were checked at
     Mat4 _builtRelative{1.0f};                // node to body frame when the fixtures were built
+    Quat _builtRotation{1, 0, 0, 0};          // the node's world rotation and scale then
+    Vec3 _builtScale{1, 1, 1};
     int _layer = 0;                           // layer the fixtures were filtered with
     bool _warnedEmpty = false;
 };

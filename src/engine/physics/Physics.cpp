@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HingeJoint.h"
@@ -38,6 +39,10 @@ std::optional<RaycastHit> Physics::CircleCast(const Vec3& origin, float radius, 
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (!LayerBit(a) || !LayerBit(b)) {
+        spdlog::error("layers {} and {} cannot be set apart: layers are 0 to 31", a, b);
+        return;
+    }
     if (ProjectLayers().Ignores(a, b) == ignore) return;
     ProjectLayers().SetIgnore(a, b, ignore);
     Impl().RefilterAll();

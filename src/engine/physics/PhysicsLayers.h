@@ -49,7 +49,10 @@ inline constexpr int GHOST_PUCK_LAYER = 16;
 inline constexpr int SUPER_PUCK_LAYER = 17;
 inline constexpr std::uint32_t ALL_LAYERS = 0xFFFFFFFFu;
 
-inline constexpr std::uint32_t LayerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
+// The mask bit of a layer; none for a number outside 0..31.
+inline constexpr std::uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < LAYER_COUNT ? 1u << static_cast<unsigned>(layer) : 0u;
+}
 
 class LayerMatrix {
 public:
@@ -68,7 +71,8 @@ public:
     bool Load(const std::filesystem::path& path);
 
 private:
-    static int Index(int layer) { return layer & (LAYER_COUNT - 1); }
+    // An object on a number outside 0..31 counts as on the default layer.
+    static int Index(int layer) { return layer >= 0 && layer < LAYER_COUNT ? layer : DEFAULT_LAYER; }
     std::array<std::uint32_t, LAYER_COUNT> _ignore{};
     std::array<std::string, LAYER_COUNT> _names;
 };

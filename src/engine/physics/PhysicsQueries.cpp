@@ -18,7 +18,8 @@ Collider* ColliderOf(const b2Fixture* f) {
 
 bool Selected(const b2Fixture* f, std::uint32_t layerMask, bool includeTriggers) {
     if (f->IsSensor() && !includeTriggers) return false;
-    return (layerMask & LayerBit(ColliderOf(f)->GetSceneObject().Layer())) != 0;
+    int layer = ColliderOf(f)->GetSceneObject().Layer();
+    return (layerMask & LayerBit(LayerBit(layer) ? layer : DEFAULT_LAYER)) != 0;  // as the matrix counts it
 }
 
 // The direction on the plane, normalised; false for one with no horizontal part.

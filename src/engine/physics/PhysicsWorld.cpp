@@ -31,6 +31,10 @@ std::size_t PhysicsWorld::BodyCount() const { return _impl->BodyCount(); }
 b2World& PhysicsWorld::Box2D() { return _impl->World(); }
 
 void PhysicsWorld::Reset() {
+    if (_impl->Stepping()) {
+        spdlog::error("the physics world cannot be reset during its own step; refused");
+        return;
+    }
     std::vector<Ref<Rigidbody>> rbs;
     std::vector<Ref<Collider>> cols;
     std::vector<Ref<HingeJoint>> joints;
@@ -131,11 +135,17 @@ void PhysicsWorldImpl::TeleportToNode(BodyRecord& r) {
     b2Vec2 pos = ToPlane(n.Position());
     float angle = ToBox2DAngle(YawOf(n.Rotation()));
     r.body->SetTransform(pos, angle);
-    if (r.body->GetType() != b2_staticBody) r.body->SetAwake(true);
+    if (r.body->GetType() == b2_dynamicBody) {
+        r.body->SetAwake(true);
+    } else {
+        // A fixed or kinematic body is left asleep (awake, each one costs Box2D an island per
+        // step), but the bodies it may now push into must wake up to notice it.
+        for (b2ContactEdge* e = r.body->GetContactList(); e; e = e->next)
+            if (e->other->GetType() == b2_dynamicBody && !e->other->IsAwake()) e->other->SetAwake(true);
+    }
     r.syncedPosition = pos;
     r.syncedAngle = angle;
     r.seenPose = n.PoseVersion();
-    r.teleported = true;
     // Joints pin bodies to points in the world; those points move with the body.
     if (r.freezeJoint) ApplyFreeze(r);
     for (HingeJoint* j : _joints) {
@@ -329,6 +339,8 @@ void PhysicsWorldImpl::BuildFixtures(Collider& c) {
     Node& node = c.GetNode();
     Mat4 rel = RelativeToBody(c, r);
     c._builtRelative = rel;
+    c._builtRotation = node.Rotation();
+    c._builtScale = node.LossyScale();
     c._seenPose = node.PoseVersion();
     c._layer = c.GetSceneObject().Layer();
     FootprintBuilder shapes;
@@ -440,7 +452,6 @@ void PhysicsWorldImpl::SyncBeforeStep(float dt) {
     for (std::size_t i = 0; i < _records.size(); ++i) {
         BodyRecord* r = _records[i].get();
         if (!r) continue;
-        r->teleported = false;
         if (r->node->PoseVersion() != r->seenPose) TeleportToNode(*r);
         for (Collider* c : r->colliders) {
             int layer = c->GetSceneObject().Layer();
@@ -455,6 +466,12 @@ void PhysicsWorldImpl::SyncBeforeStep(float dt) {
             if ((!r->rigidbody || &n != r->node) && FindRigidbodyFor(*c) != r->rigidbody) {
                 moved.push_back(c);
                 continue;
+            }
+            if (&n == r->node) {
+                // On its body's own node the footprint changes only with the node's scale or
+                // tilt, not when it moves or turns about the vertical (the moving obstacles).
+                Quat turn = n.Rotation() * glm::inverse(c->_builtRotation);
+                if (std::abs(turn.x) < 1e-6f && std::abs(turn.z) < 1e-6f && n.LossyScale() == c->_builtScale) continue;
             }
             if (!NearlyEqual(RelativeToBody(*c, *r), c->_builtRelative)) RebuildCollider(*c);
         }
@@ -477,7 +494,7 @@ void PhysicsWorldImpl::SyncBeforeStep(float dt) {
     }
     CreatePendingJoints();
     for (auto& r : _records)
-        if (r) r->stepStart = r->body->GetPosition();
+        if (r && r->body->IsBullet()) r->stepStart = r->body->GetPosition();
 }
 
 void PhysicsWorldImpl::WriteBack() {
@@ -519,7 +536,6 @@ void PhysicsWorldImpl::Step(float dt) {
         return;
     }
     _stepping = true;
-    _lastDt = dt;
     SyncBeforeStep(dt);
     _world.Step(dt, 8, 3);
     WriteBack();

@@ -59,8 +59,7 @@ struct BodyRecord {
     bool hasMoveTarget = false;           // MovePosition / MoveRotation for the next step
     b2Vec2 movePosition{0, 0};
     float moveAngle = 0;
-    b2Vec2 stepStart{0, 0};               // position when Box2D began the step
-    bool teleported = false;              // moved by its node in this step's sync
+    b2Vec2 stepStart{0, 0};               // bullets: position when Box2D began the step
 };
 
 struct ContactSnapshot {
@@ -155,7 +154,9 @@ private:
     std::vector<HingeJoint*> _joints;
     std::map<PairKey, PairState> _pairs;
     bool _stepping = false;
-    float _lastDt = 0.02f;
+
+public:
+    bool Stepping() const { return _stepping; }
 };
 
 }  // namespace detail
