@@ -6,7 +6,8 @@
 //   {"layers": {"8": "Obstacle", ...},
 //    "ignore": [["GhostPuck", "Obstacle"], [16, 10], ...]}      (names or numbers)
 //
-// The matrix filters solid contacts only. A trigger entry is reported whatever the layers of
+// An object's layer may change at any time (the puck's mode switches it); the physics world
+// picks the change up at its next step. The matrix filters solid contacts only. A trigger entry is reported whatever the layers of
 // the two objects, so coins, keys, gates, ice holes and teleports work for the puck in every
 // mode. (A collision between two layers that ignore each other is simply never made; nothing is
 // delivered for it.)

@@ -13,7 +13,9 @@
 //
 // One step:
 //   1. sync: bodies whose nodes were moved since the last step (Node::PoseVersion) are
-//      teleported to them; colliders whose node moved relative to their body, was scaled or
+//      teleported to them (static and kinematic ones without waking them up: Box2D would
+//      otherwise simulate each as an island of its own every step; what they now touch is
+//      woken instead); colliders whose node moved relative to their body, was scaled or
 //      tilted, or whose object changed layer get new fixtures or filters; waiting joints are
 //      made; MovePosition targets become velocities
 //   2. Box2D steps (8 velocity and 3 position iterations)

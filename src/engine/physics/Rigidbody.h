@@ -26,10 +26,11 @@
 // A frozen body is pinned where it is when the constraints are set, and again after each
 // teleport. Velocities along frozen axes read and write as zero.
 //
-// `CollisionDetection()` other than Discrete makes it a Box2D bullet: swept against every body,
-// so a puck at 60 units per second (1.2 units per step, under Box2D's limit of 2) does not pass
-// through a stick 0.2 thick. A bullet is also swept against triggers, so it cannot jump over a
-// coin within one step either.
+// `CollisionDetection()` other than Discrete makes it a Box2D bullet. Every dynamic body is swept
+// against static and kinematic ones; a bullet is swept against dynamic bodies too (a swinging
+// stick), so a puck at 60 units per second (1.2 units per step, under Box2D's limit of 2) does
+// not pass through a stick 0.2 thick. A bullet is also swept against triggers, so it cannot jump
+// over a coin within one step either. Teleports are never swept.
 //
 // Drag is Box2D's linear damping (v /= 1 + dt * drag each step); mass spreads over the
 // colliders' areas (triggers weigh nothing). Velocities are in units per second in world space
