@@ -309,4 +309,18 @@ TEST_F(AssetsTest, TemplateEntriesExpandWithOverridesAndSeparateIds) {
     EXPECT_EQ(b->peer->fired, 0);
 }
 
+TEST_F(AssetsTest, ATemplatesRootAnswersToTheInstanceId) {
+    Write("templates/Self.prefab.json", R"({"objects": [{"id": "me", "name": "Self", "components": [
+        {"type": "Gadget", "fields": {"partner": {"ref": "me"}}}]}]})");
+    Write("levels/two.scene.json", R"({"objects": [
+      {"template": "Self", "id": "first"},
+      {"name": "Holder", "components": [{"type": "Gadget", "fields": {"peer": {"ref": "first"}}}]}]})");
+    Assets::Get().SetContentRoot(dir.Path());
+    Scene* scene = Assets::Get().LoadScene("two");
+    auto roots = scene->RootObjects();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0]->GetComponent<Gadget>()->partner.Get(), roots[0]);
+    EXPECT_EQ(roots[1]->GetComponent<Gadget>()->peer.Get(), roots[0]->GetComponent<Gadget>());
+}
+
 }  // namespace

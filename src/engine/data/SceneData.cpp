@@ -29,19 +29,21 @@ std::function<std::optional<Json>(const std::string&)>& TemplateSource() {
     return source;
 }
 
-// Renames the ids of a template's objects to "<instance>/<id>" and every reference and binding
-// target that names them, so that two instances of one template never share an id.
-void PrefixIds(Json& j, const std::string& prefix, const std::set<std::string>& ids) {
+// Renames the ids of a template's objects and every reference and binding target that names
+// them (the root becomes the instance itself, the others "<instance>/<id>"), so that two
+// instances of one template never share an id.
+void RenameIds(Json& j, const std::map<std::string, std::string>& names) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool idKey = it.key() == "id" || it.key() == "ref" || it.key() == "target";
-            if (idKey && it.value().is_string() && ids.count(it.value().get<std::string>()))
-                it.value() = prefix + "/" + it.value().get<std::string>();
+            auto found = idKey && it.value().is_string() ? names.find(it.value().get<std::string>()) : names.end();
+            if (found != names.end())
+                it.value() = found->second;
             else
-                PrefixIds(it.value(), prefix, ids);
+                RenameIds(it.value(), names);
         }
     } else if (j.is_array()) {
-        for (auto& e : j) PrefixIds(e, prefix, ids);
+        for (auto& e : j) RenameIds(e, names);
     }
 }
 
@@ -79,7 +81,10 @@ bool ExpandTemplate(Json& j, int depth, std::string& why) {
                                                                     : name + "#" + std::to_string(++g_templateInstances);
     std::set<std::string> ids;
     CollectIds(base, ids);
-    PrefixIds(base, instance, ids);
+    std::map<std::string, std::string> names;
+    for (const std::string& id : ids) names[id] = instance + "/" + id;
+    if (base.contains("id") && base["id"].is_string()) names[base["id"].get<std::string>()] = instance;
+    RenameIds(base, names);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "template") continue;
@@ -103,7 +108,7 @@ bool ExpandTemplate(Json& j, int depth, std::string& why) {
             base[key] = it.value();
         }
     }
-    if (!j.contains("id")) base.erase("id");
+    base["id"] = instance;
     j = std::move(base);
     return true;
 }
