@@ -14,7 +14,7 @@ void IceHole::Start() {
     _fillAmount = 0;
     _fillColor = fillColor.Evaluate(0);
     if (engine::TextMesh* text = countText.Get()) {
-        text->text = "0";
+        text->text = std::to_string(0);  // (assigning the literal trips a false -Wrestrict in g++ 12)
         SetAlpha(*text, 0);
     }
     SetSize();

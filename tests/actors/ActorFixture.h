@@ -37,9 +37,7 @@ public:
 class ActorFixture : public testsupport::GameFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        engine::PhysicsWorld::Get().Reset();
-        engine::Physics::ResetSettings();
+        GameFixture::SetUp();  // also a fresh physics world with every layer colliding
         engine::Assets::Get().SetContentRoot(RR_CONTENT_DIR);
         engine::RegisterEngineComponents();
         game::RegisterCoreComponents();
@@ -48,8 +46,6 @@ protected:
     }
     void TearDown() override {
         GameFixture::TearDown();
-        engine::PhysicsWorld::Get().Reset();
-        engine::Physics::ResetSettings();
         engine::Assets::Get().Clear();
         game::DiskPrediction::ClearSources();
     }

@@ -29,12 +29,19 @@ protected:
     }
 
     // Flies a puck at `speed` (throw speed `throwSpeed`) from the origin along +x into the
-    // entrance, and returns it once it has come out of the exit.
+    // entrance, and returns it once it has been moved to the exit.
     Disk* Through(float speed, float throwSpeed) {
         Disk* disk = MakeDisk(Vec3(0), Vec3(speed, 0, 0), throwSpeed);
         disk->SetDiskState(DiskState::Flight);
         bool out = RunUntil([&] { return disk->Transform().Position().z > 15; }, 2);
         EXPECT_TRUE(out);
+        return disk;
+    }
+    // The same, until the exit has seen it arrive.
+    Disk* Arrived(float speed, float throwSpeed) {
+        Disk* disk = Through(speed, throwSpeed);
+        EXPECT_TRUE(exit->IsPushing);  // on its way: the exit knows the puck is coming
+        EXPECT_TRUE(RunUntil([&] { return !exit->IsPushing; }, 0.1));
         return disk;
     }
 
@@ -66,8 +73,7 @@ TEST_F(TeleportTest, AFastPuckKeepsItsSpeedWhateverItsFormerDirection) {
 }
 
 TEST_F(TeleportTest, ThePuckArrivingAtTheExitIsNotSentBack) {
-    Disk* disk = Through(10, 10);
-    EXPECT_TRUE(exit->IsPushing == false);
+    Disk* disk = Arrived(10, 10);
     loop.RunFor(0.5);
     // Still on its way out of the exit, far from the entrance.
     EXPECT_GT(disk->Transform().Position().x, 3);
@@ -77,7 +83,7 @@ TEST_F(TeleportTest, ThePuckArrivingAtTheExitIsNotSentBack) {
 }
 
 TEST_F(TeleportTest, TheExitThenWorksAsAnEntranceForTheNextPuck) {
-    Disk* first = Through(10, 10);
+    Disk* first = Arrived(10, 10);
     engine::DestroyImmediate(&first->GetSceneObject());
     // The next puck comes at the exit from its left and leaves the entrance along +z.
     Disk* next = MakeDisk(Vec3(-6, 0, 20), Vec3(10, 0, 0), 10);
