@@ -1,9 +1,9 @@
 #include "level/BossObstacle.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <spdlog/spdlog.h>
 
 #include "actors/Disk.h"
 #include "core/GameEvents.h"
@@ -78,7 +78,8 @@ void BossObstacle::Update() {
     if (!disk || !boss) return;
     Vec3 diskPosition = disk->GetNode().Position();
     Vec3 d = diskPosition - boss->GetNode().Position();
-    if (engine::Magnitude(d) > TURN_DISTANCE) boss->GetNode().SetRotation(engine::LookRotation(d, engine::VEC3_UP));
+    if (engine::Magnitude(d) > TURN_DISTANCE)
+        boss->GetNode().SetRotation(engine::LookRotation(d, engine::VEC3_UP));
     // The point on the circle of the search radius around the gates, towards the puck.
     Vec3 target = _gatePosition + engine::Normalize(diskPosition - _gatePosition) * _searchRadius;
     float x = GetNode().InverseTransformPoint(target).x;
@@ -119,12 +120,14 @@ void BossObstacle::OnHit() {
             cup->SetActive(true);
             engine::NodeTweens::SpinLocalY(*cup, 360, 1).SetEase(engine::Ease::Linear).SetLoops(-1);
             engine::Ref<SceneObject> cupRef(cup);
-            engine::NodeTweens::Scale(*cup, Vec3(1.5f), 0.5f).SetEase(engine::Ease::OutQuad).OnComplete([cupRef] {
-                if (SceneObject* c = cupRef.Get())
-                    engine::NodeTweens::MoveY(*c, 1, 1)
-                        .SetEase(engine::Ease::InOutQuad)
-                        .SetLoops(-1, engine::LoopType::Yoyo);
-            });
+            engine::NodeTweens::Scale(*cup, Vec3(1.5f), 0.5f)
+                .SetEase(engine::Ease::OutQuad)
+                .OnComplete([cupRef] {
+                    if (SceneObject* c = cupRef.Get())
+                        engine::NodeTweens::MoveY(*c, 1, 1)
+                            .SetEase(engine::Ease::InOutQuad)
+                            .SetLoops(-1, engine::LoopType::Yoyo);
+                });
         }
         GameEvents::OnBossIsDead();
     } else {

@@ -39,13 +39,13 @@ public:
     static constexpr const char* IS_DEAD_FLAG = "IsDead";
     static constexpr float TURN_DISTANCE = 2;  // closer than this the boss does not turn
 
-    std::string bossName;                             // not read by the game
+    std::string bossName;  // not read by the game
     engine::Ref<engine::BoxCollider> blockingCollider;
     engine::Ref<engine::ParticleSystem> deathEffect;  // not read
     engine::Ref<engine::SceneObject> cupTransform;
-    float colliderSize = 4;                           // width of the band the boss slides in
-    float healthBarHeight = 2.2f;                     // not read
-    float emotionsHeight = 4;                         // not read
+    float colliderSize = 4;        // width of the band the boss slides in
+    float healthBarHeight = 2.2f;  // not read
+    float emotionsHeight = 4;      // not read
     engine::Ref<engine::SceneObject> bossTransform;
     engine::Ref<engine::Animator> bossAnimator;
     engine::Ref<engine::SceneObject> healthBarTransform;

@@ -35,7 +35,9 @@ Vec3 BoxObstacle::BoundingSize() const {
 void BoxObstacle::Describe() {
     auto b = engine::data::ComponentRegistry::Get().Add<BoxObstacle>("BoxObstacle");
     AddMoveFields(b);
-    b.Field("body", &BoxObstacle::body).Field("width", &BoxObstacle::width).Field("height", &BoxObstacle::height);
+    b.Field("body", &BoxObstacle::body)
+        .Field("width", &BoxObstacle::width)
+        .Field("height", &BoxObstacle::height);
 }
 
 }  // namespace game

@@ -43,8 +43,7 @@ void FreeObstacle::SetInPlace() {
 }
 
 void FreeObstacle::OnLevelEnd(LevelEndType) {
-    if (engine::Rigidbody* rb = _rigidbody.Get())
-        rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    if (engine::Rigidbody* rb = _rigidbody.Get()) rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     if (engine::HingeJoint* joint = _hingeJoint.Get()) engine::Destroy(joint);
 }
 

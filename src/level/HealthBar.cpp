@@ -34,7 +34,8 @@ void HealthBar::OnHit(int newHealth) {
     if (engine::ParticleSystem* effect = hitEffect.Get()) effect->Play();
     if (_healthBarShakeTween.IsPlaying()) _healthBarShakeTween.Complete();
     if (engine::SceneObject* bar = healthBar.Get())
-        _healthBarShakeTween = engine::NodeTweens::ShakeScale(*bar, engine::Vec3(0.5f, 0.5f, 0), 0.5f, 10, 90, true);
+        _healthBarShakeTween =
+            engine::NodeTweens::ShakeScale(*bar, engine::Vec3(0.5f, 0.5f, 0), 0.5f, 10, 90, true);
 }
 
 float HealthBar::GetTargetFillAmount() const {

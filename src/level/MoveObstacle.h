@@ -13,9 +13,9 @@ namespace game {
 
 class MoveObstacle : public engine::Component {
 public:
-    float speed = 1;                       // angular frequency of the oscillation, radians per second
-    engine::Vec3 amplitude{5, 0, 0};       // offset at the peak, in the obstacle's own axes
-    float angularSpeed = 0;                // spin, degrees per second
+    float speed = 1;                  // angular frequency of the oscillation, radians per second
+    engine::Vec3 amplitude{5, 0, 0};  // offset at the peak, in the obstacle's own axes
+    float angularSpeed = 0;           // spin, degrees per second
 
     // Half-extents of the obstacle; the base keeps a plain stored value.
     virtual engine::Vec3 BoundingSize() const { return _boundingSize; }

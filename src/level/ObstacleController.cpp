@@ -34,7 +34,9 @@ void ObstacleController::Change(const std::string& key, const ObstacleSettings& 
     _obstacleSettingsChanged = true;
 }
 
-void ObstacleController::OnConstruct() { GameEvents::LevelEnd.Subscribe(this, &ObstacleController::OnLevelEnd); }
+void ObstacleController::OnConstruct() {
+    GameEvents::LevelEnd.Subscribe(this, &ObstacleController::OnLevelEnd);
+}
 
 void ObstacleController::OnDestruct() {
     GameEvents::LevelEnd.Unsubscribe(this, &ObstacleController::OnLevelEnd);
@@ -55,7 +57,8 @@ void ObstacleController::LateUpdate() {
     _moveHandle = engine::Jobs::ScheduleParallelFor(
         _transformAccessArray, [move](std::size_t i, engine::Node& n) { move.Execute(i, n); });
     _rotateHandle = engine::Jobs::ScheduleParallelFor(
-        _transformAccessArray, [rotate](std::size_t i, engine::Node& n) { rotate.Execute(i, n); }, _moveHandle);
+        _transformAccessArray, [rotate](std::size_t i, engine::Node& n) { rotate.Execute(i, n); },
+        _moveHandle);
     CompleteJobs();
 }
 

@@ -13,11 +13,11 @@
 namespace game {
 
 struct ObstacleSettings {
-    bool isPaused = false;                     // neither job changes the obstacle
-    float speed = 0;                           // radians per second: angular frequency of the oscillation
-    float angleSpeed = 0;                      // degrees per second about the obstacle's own y axis
-    engine::Vec3 startPosition{0, 0, 0};       // local position at registration: the centre
-    engine::Vec3 startDirection{0, 0, 0};      // offset at the peak: half the travel
+    bool isPaused = false;                 // neither job changes the obstacle
+    float speed = 0;                       // radians per second: angular frequency of the oscillation
+    float angleSpeed = 0;                  // degrees per second about the obstacle's own y axis
+    engine::Vec3 startPosition{0, 0, 0};   // local position at registration: the centre
+    engine::Vec3 startDirection{0, 0, 0};  // offset at the peak: half the travel
 };
 
 // Where the oscillation puts the obstacle at `time` (game seconds).

@@ -6,8 +6,10 @@
 #include "actors/Disk.h"
 #include "engine/EngineComponents.h"
 #include "engine/SceneObject.h"
+#include "engine/data/Assets.h"
 #include "engine/jobs/Jobs.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -25,21 +27,28 @@ protected:
         engine::RegisterEngineComponents();
         engine::RegisterPhysicsComponents();
         game::RegisterLevelComponents();
+        // The packaged content: templates, materials, the puck's physics material.
+        engine::Assets::Get().SetContentRoot(RR_CONTENT_DIR);
     }
     void TearDown() override {
         GameFixture::TearDown();
+        engine::Assets::Get().Clear();
         engine::PhysicsWorld::Get().Reset();
         engine::Jobs::SetWorkerCount(_workers);
     }
 
-    // A puck as the game makes one: tagged "Disk", a ball on a dynamic bullet body that never
-    // sleeps, sliding at `velocity`.
+    // A puck as the game makes one: tagged "Disk", a ball with the puck's bouncy material on a
+    // dynamic bullet body that never sleeps, sliding at `velocity`.
     static game::Disk* MakePuck(const engine::Vec3& at, const engine::Vec3& velocity, float radius = 0.25f) {
         using namespace engine;
         SceneObject* o = SceneObject::Create("Puck");
         o->SetTag(game::DISK_TAG);
         o->GetNode().SetPosition(at);
-        o->AddComponent<SphereCollider>()->SetRadius(radius);
+        auto* ball = o->AddComponent<SphereCollider>();
+        ball->SetRadius(radius);
+        auto material = PhysicsMaterial::Load("Physics/DiskPhysic_Mat");
+        EXPECT_TRUE(material.has_value());
+        if (material) ball->SetMaterial(*material);
         auto* rb = o->AddComponent<Rigidbody>();
         rb->SetCollisionDetection(CollisionDetectionMode::Continuous);
         rb->SetCanSleep(false);

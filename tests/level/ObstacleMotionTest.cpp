@@ -37,7 +37,9 @@ protected:
         o->GetNode().SetLocalRotation(engine::AngleAxis(yaw, engine::VEC3_UP));
         return o->AddComponent<T>();
     }
-    static float Yaw(const Quat& q) { return engine::SignedAngle(engine::VEC3_FORWARD, q * engine::VEC3_FORWARD, engine::VEC3_UP); }
+    static float Yaw(const Quat& q) {
+        return engine::SignedAngle(engine::VEC3_FORWARD, q * engine::VEC3_FORWARD, engine::VEC3_UP);
+    }
 };
 
 TEST_F(ObstacleMotionTest, OscillatesAroundItsStartWithPeriodTwoPiAtSpeedOne) {
@@ -181,7 +183,8 @@ std::vector<std::pair<Vec3, Quat>> PlayStage(int workers) {
     }
     run.RunFrames(90);
     std::vector<std::pair<Vec3, Quat>> out;
-    for (SceneObject* o : obstacles) out.emplace_back(o->GetNode().GetChild(0)->Position(), o->GetNode().Rotation());
+    for (SceneObject* o : obstacles)
+        out.emplace_back(o->GetNode().GetChild(0)->Position(), o->GetNode().Rotation());
     engine::World::Get().Clear();
     return out;
 }

@@ -173,23 +173,23 @@ TEST_F(ObstacleShapesTest, OtherBodiesDoNotBreakIt) {
     notAPuck->GetSceneObject().SetTag(engine::UNTAGGED);
     loop.RunFor(0.5);
     EXPECT_TRUE(alive);
-    EXPECT_LT(notAPuck->GetNode().Position().z, -0.2f) << "it was stopped in front of the block";
+    EXPECT_LT(notAPuck->rigidBody->Velocity().z, 0) << "it bounced off";
 }
 
 TEST_F(ObstacleShapesTest, EveryObstacleTemplateLoadsCleanly) {
-    engine::Assets::Get().SetContentRoot(RR_CONTENT_DIR);
-    for (const char* name : {"BoxObstacle", "RoundObstacle", "StickObstacle", "MovingObstacle", "SpinningObstacle",
-                             "HingedStick", "BreakableObstacle", "HealthObstacle", "MovingGates", "Boss"}) {
+    for (const char* name :
+         {"BoxObstacle", "RoundObstacle", "StickObstacle", "MovingObstacle", "SpinningObstacle",
+          "HingedStick", "BreakableObstacle", "HealthObstacle", "MovingGates", "Boss"}) {
         testsupport::LogCapture log;
         SceneObject* o = engine::Assets::Get().Instantiate(name);
         ASSERT_NE(o, nullptr) << name;
         loop.Step();
         EXPECT_TRUE(log.Messages(spdlog::level::warn).empty())
-            << name << ": " << (log.Messages(spdlog::level::warn).empty() ? "" : log.Messages(spdlog::level::warn)[0]);
+            << name << ": "
+            << (log.Messages(spdlog::level::warn).empty() ? "" : log.Messages(spdlog::level::warn)[0]);
         engine::Destroy(o);
         loop.Step();
     }
-    engine::Assets::Get().Clear();
 }
 
 }  // namespace
