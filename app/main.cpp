@@ -13,6 +13,7 @@
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/DataFolder.h"
 #include "progression/GameConfig.h"
+#include "progression/ProgressionComponents.h"
 #include "sdk/StandInSdk.h"
 #include "sdk/VelorApp.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     engine::RegisterEngineComponents();
     game::RegisterCoreComponents();
     game::RegisterEconomyComponents();
+    game::RegisterProgressionComponents();
 
     auto writer = std::make_shared<engine::BackgroundWriter>();
     engine::DataFolder folder = engine::DataFolder::FromOption(options.dataDir);

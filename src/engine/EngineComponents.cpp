@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void RegisterEngineComponents() {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("backgroundColor", &Camera::backgroundColor);
     RegisterRenderComponents();
+    RegisterPhysicsComponents();
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/data/Assets.h"
+#include "engine/jobs/Jobs.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -63,6 +65,7 @@ void Loop::Step(double frameSeconds) {
         world.RunFixedUpdates();
         Tweens::Update(UpdateClock::Fixed, static_cast<float>(FIXED_DELTA_TIME));
         RunSystems(LoopPhase::FixedUpdate);
+        PhysicsWorld::Get().Step(static_cast<float>(FIXED_DELTA_TIME));
         RunSystems(LoopPhase::Physics);
         coroutines.ResumeAfterFixedStep();
         Time::_inFixedStep = false;
@@ -74,6 +77,9 @@ void Loop::Step(double frameSeconds) {
     RunSystems(LoopPhase::AfterUpdate);
     world.RunLateUpdates();
     RunSystems(LoopPhase::LateUpdate);
+    // Jobs must be completed by their owners in LateUpdate; one left running would be writing
+    // nodes while they are rendered or freed.
+    Jobs::CompleteAll();
     RunSystems(LoopPhase::Render);
     coroutines.ResumeEndOfFrame();
     world.EndFrame();

@@ -8,11 +8,13 @@
 //      frame are instantiated (their objects' Awake and OnEnable run here)
 //   2. Start of components enabled since the last frame
 //   3. zero or more fixed steps, each: FixedUpdate of components, physics-clock tweens,
-//      FixedUpdate systems, Physics systems (the world steps, contacts are delivered),
-//      coroutines waiting for the fixed step
+//      FixedUpdate systems, the physics world steps and delivers contacts and trigger entries
+//      (PhysicsWorld::Step), Physics systems, coroutines waiting for the fixed step
 //   4. Update of components, then coroutines waiting for a frame, a time or a condition
+//      (parallel jobs scheduled here run on worker threads meanwhile)
 //   5. frame-clock tweens, then AfterUpdate systems
-//   6. LateUpdate of components, then LateUpdate systems (parallel jobs are completed by now)
+//   6. LateUpdate of components, then LateUpdate systems (jobs are completed here by whoever
+//      scheduled them; any job still running is completed right after)
 //   7. Render systems
 //   8. coroutines waiting for the end of the frame
 //   9. deferred destruction; memory of destroyed objects is freed

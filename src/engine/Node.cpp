@@ -10,9 +10,19 @@
 namespace engine {
 
 namespace {
+// Jobs move distinct nodes from worker threads at the same time, so versions come from a
+// counter shared between threads. Only uniqueness matters (versions are compared for
+// equality, never ordered), so each thread takes a block of them at a time: one shared
+// increment per block instead of one per move keeps the threads off each other's cache line.
+constexpr std::uint64_t POSE_VERSION_BLOCK = 1024;
+std::atomic<std::uint64_t> g_poseVersionBlocks{2};  // 0 and 1 are never handed out
 std::uint64_t NextPoseVersion() {
-    static std::uint64_t counter = 1;
-    return ++counter;
+    thread_local std::uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = g_poseVersionBlocks.fetch_add(POSE_VERSION_BLOCK, std::memory_order_relaxed);
+        end = next + POSE_VERSION_BLOCK;
+    }
+    return next++;
 }
 }  // namespace
 

@@ -271,3 +271,56 @@ TEST_F(AssetsTest, HigherPriorityInstantiatesFirstWithinAFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssetsTest, TemplateEntriesExpandWithOverridesAndSeparateIds) {
+    Write("templates/Pair.prefab.json", R"({"objects": [{"id": "root", "name": "Pair", "components": [
+        {"type": "Gadget", "fields": {"count": 1, "label": "base", "peer": {"ref": "inner"},
+                                      "onFire": [{"target": "inner", "component": "Gadget", "operation": "Fire"}]}}],
+      "children": [{"id": "inner", "name": "Inner", "components": [{"type": "Gadget"}]}]}]})");
+    Write("levels/stage.scene.json", R"({"objects": [
+      {"template": "Pair", "id": "a", "name": "A", "position": [5, 0, 0],
+       "components": [{"type": "Gadget", "fields": {"label": "mine"}}],
+       "children": [{"name": "Extra"}]},
+      {"template": "Pair", "id": "b", "name": "B"},
+      {"template": "Nope", "name": "Missing"}]})");
+    Assets::Get().SetContentRoot(dir.Path());
+    testsupport::LogCapture log;
+    Scene* scene = Assets::Get().LoadScene("stage");
+    ASSERT_NE(scene, nullptr);
+    auto roots = scene->RootObjects();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_TRUE(log.Contains("template 'Nope' is not in the content"));
+    auto* a = roots[0]->GetComponent<Gadget>();
+    auto* b = roots[1]->GetComponent<Gadget>();
+    EXPECT_EQ(roots[0]->Name(), "A");
+    EXPECT_EQ(roots[0]->GetNode().Position(), Vec3(5, 0, 0));
+    EXPECT_EQ(a->label, "mine");  // overridden
+    EXPECT_EQ(a->count, 1);       // kept from the template
+    EXPECT_EQ(b->label, "base");
+    ASSERT_EQ(roots[0]->GetNode().ChildCount(), 2u);  // the template's child, then the entry's
+    EXPECT_EQ(roots[0]->GetNode().GetChild(1)->Owner().Name(), "Extra");
+    // Each instance's references stay inside it.
+    EXPECT_EQ(&a->peer->GetSceneObject(), &roots[0]->GetNode().GetChild(0)->Owner());
+    EXPECT_EQ(&b->peer->GetSceneObject(), &roots[1]->GetNode().GetChild(0)->Owner());
+    a->onFire.Invoke();
+    EXPECT_EQ(a->peer->fired, 1);
+    EXPECT_EQ(b->peer->fired, 0);
+}
+
+TEST_F(AssetsTest, ATemplatesRootAnswersToTheInstanceId) {
+    Write("templates/Self.prefab.json", R"({"objects": [{"id": "me", "name": "Self", "components": [
+        {"type": "Gadget", "fields": {"partner": {"ref": "me"}}}]}]})");
+    Write("levels/two.scene.json", R"({"objects": [
+      {"template": "Self", "id": "first"},
+      {"name": "Holder", "components": [{"type": "Gadget", "fields": {"peer": {"ref": "first"}}}]}]})");
+    Assets::Get().SetContentRoot(dir.Path());
+    Scene* scene = Assets::Get().LoadScene("two");
+    auto roots = scene->RootObjects();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0]->GetComponent<Gadget>()->partner.Get(), roots[0]);
+    EXPECT_EQ(roots[1]->GetComponent<Gadget>()->peer.Get(), roots[0]->GetComponent<Gadget>());
+}
+
+}  // namespace

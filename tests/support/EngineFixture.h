@@ -5,6 +5,8 @@
 
 #include "engine/Loop.h"
 #include "engine/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/Tween.h"
 
 namespace testsupport {
@@ -14,10 +16,14 @@ protected:
     void SetUp() override {
         engine::World::Get().Clear();
         engine::Tweens::Reset();
+        engine::PhysicsWorld::Get().Reset();
+        engine::Physics::ResetSettings();
     }
     void TearDown() override {
         engine::World::Get().Clear();
         engine::Tweens::Reset();
+        engine::PhysicsWorld::Get().Reset();
+        engine::Physics::ResetSettings();
     }
 
     engine::Loop loop;  // constructed per test: resets the clocks

@@ -131,6 +131,20 @@ void Assets::SetContentRoot(const fs::path& root) {
         else if (ends(".prefab.json"))
             add(_templates, file.substr(0, file.size() - 12), p);
     }
+    // Template entries inside scene files are read straight from the index (parsing may run on
+    // the loader thread; the index does not change while anything loads).
+    auto templates = _templates;
+    data::SetTemplateSource([templates](const std::string& name) -> std::optional<data::Json> {
+        if (!IsSafeContentName(name)) return std::nullopt;
+        auto it = templates.find(name);
+        if (it == templates.end()) return std::nullopt;
+        std::ifstream in(it->second, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        auto doc = data::Json::parse(buffer.str(), nullptr, false);
+        if (doc.is_discarded()) return std::nullopt;
+        return doc;
+    });
 }
 
 bool Assets::HasScene(const std::string& name) const { return _scenes.count(name) > 0; }

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -19,12 +21,119 @@ bool ReadVec3(const Json& j, const char* key, Vec3& out) {
     return ReadFloats(j[key], &out.x, 3);
 }
 
-void ParseObject(const Json& j, const std::string& parentPath, SceneData& out, ObjectData& o) {
+// Numbers template instances without an id, per parse, so their inner ids stay apart.
+thread_local int g_templateInstances = 0;
+
+std::function<std::optional<Json>(const std::string&)>& TemplateSource() {
+    static std::function<std::optional<Json>(const std::string&)> source;
+    return source;
+}
+
+// Renames the ids of a template's objects and every reference and binding target that names
+// them (the root becomes the instance itself, the others "<instance>/<id>"), so that two
+// instances of one template never share an id.
+void RenameIds(Json& j, const std::map<std::string, std::string>& names) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool idKey = it.key() == "id" || it.key() == "ref" || it.key() == "target";
+            auto found = idKey && it.value().is_string() ? names.find(it.value().get<std::string>()) : names.end();
+            if (found != names.end())
+                it.value() = found->second;
+            else
+                RenameIds(it.value(), names);
+        }
+    } else if (j.is_array()) {
+        for (auto& e : j) RenameIds(e, names);
+    }
+}
+
+void CollectIds(const Json& j, std::set<std::string>& ids) {
+    if (!j.is_object()) return;
+    if (j.contains("id") && j["id"].is_string()) ids.insert(j["id"].get<std::string>());
+    if (j.contains("children") && j["children"].is_array())
+        for (const auto& c : j["children"]) CollectIds(c, ids);
+}
+
+// An object entry that names a template: the template's root object, with the entry's own keys
+// on top. "components" of the entry override the fields of the template's component of the
+// same type (or are added); "children" are added after the template's children.
+bool ExpandTemplate(Json& j, int depth, std::string& why) {
+    if (!j.is_object() || !j.contains("template")) return true;
+    if (!j["template"].is_string()) {
+        why = "\"template\" must be a string";
+        return false;
+    }
+    std::string name = j["template"].get<std::string>();
+    if (depth > 8) {
+        why = "templates nest too deep at '" + name + "'";
+        return false;
+    }
+    auto& source = TemplateSource();
+    std::optional<Json> doc = source ? source(name) : std::nullopt;
+    if (!doc || !doc->is_object() || !(*doc).contains("objects") || !(*doc)["objects"].is_array() ||
+        (*doc)["objects"].empty()) {
+        why = "template '" + name + "' is not in the content";
+        return false;
+    }
+    Json base = (*doc)["objects"][0];
+    if (!ExpandTemplate(base, depth + 1, why)) return false;
+    std::string instance = j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>()
+                                                                    : name + "#" + std::to_string(++g_templateInstances);
+    std::set<std::string> ids;
+    CollectIds(base, ids);
+    std::map<std::string, std::string> names;
+    for (const std::string& id : ids) names[id] = instance + "/" + id;
+    if (base.contains("id") && base["id"].is_string()) names[base["id"].get<std::string>()] = instance;
+    RenameIds(base, names);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "template") continue;
+        if (key == "components" && it.value().is_array() && base.contains("components") && base["components"].is_array()) {
+            for (const Json& c : it.value()) {
+                bool merged = false;
+                for (Json& bc : base["components"])
+                    if (c.is_object() && c.contains("type") && bc.value("type", "") == c["type"]) {
+                        if (c.contains("fields") && c["fields"].is_object()) {
+                            if (!bc.contains("fields") || !bc["fields"].is_object()) bc["fields"] = Json::object();
+                            for (auto f = c["fields"].begin(); f != c["fields"].end(); ++f) bc["fields"][f.key()] = f.value();
+                        }
+                        merged = true;
+                        break;
+                    }
+                if (!merged) base["components"].push_back(c);
+            }
+        } else if (key == "children" && it.value().is_array() && base.contains("children") && base["children"].is_array()) {
+            for (const Json& c : it.value()) base["children"].push_back(c);
+        } else {
+            base[key] = it.value();
+        }
+    }
+    base["id"] = instance;
+    j = std::move(base);
+    return true;
+}
+
+void ParseObject(const Json& jIn, const std::string& parentPath, SceneData& out, ObjectData& o) {
     auto problem = [&](const std::string& what) { out.problems.push_back(Where(out.source, o.path) + what); };
     ++out.objectCount;
+    Json expanded;
+    const Json* jp = &jIn;
+    if (jIn.is_object() && jIn.contains("template")) {
+        expanded = jIn;
+        std::string why;
+        if (!ExpandTemplate(expanded, 0, why)) {
+            o.path = parentPath.empty() ? jIn.value("name", "?") : parentPath + "/" + jIn.value("name", "?");
+            problem(why);
+            o.skip = true;
+            return;
+        }
+        jp = &expanded;
+    }
+    const Json& j = *jp;
     if (!j.is_object()) {
         o.path = parentPath.empty() ? "?" : parentPath + "/?";
         problem("an object must be a JSON object");
+        o.skip = true;
         return;
     }
     if (j.contains("name")) {
@@ -157,6 +266,7 @@ private:
 };
 
 SceneObject* CreateObject(const ObjectData& o, Scene* scene, Node* parent, InstantiateContext& ctx) {
+    if (o.skip) return nullptr;
     SceneObject* obj = SceneObject::Create(o.name, scene);
     if (parent) obj->GetNode().SetParent(parent, false);
     obj->SetTag(o.tag);
@@ -230,7 +340,12 @@ Json WriteObject(SceneObject* o, IdWriter& w) {
 
 }  // namespace
 
+void SetTemplateSource(std::function<std::optional<Json>(const std::string&)> source) {
+    TemplateSource() = std::move(source);
+}
+
 SceneData ParseSceneData(const Json& document, std::string source) {
+    g_templateInstances = 0;
     SceneData out;
     out.source = std::move(source);
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
@@ -269,7 +384,8 @@ InstantiateResult Instantiate(const SceneData& data, Scene* scene, Node* parent)
     InstantiateContext ctx(data.source, result.problems);
     World& world = World::Get();
     world.BeginLifecycleBatch();
-    for (const ObjectData& root : data.roots) result.roots.push_back(CreateObject(root, scene, parent, ctx));
+    for (const ObjectData& root : data.roots)
+        if (SceneObject* o = CreateObject(root, scene, parent, ctx)) result.roots.push_back(o);
     ctx.ResolveAll();
     world.EndLifecycleBatch();
     return result;

@@ -11,11 +11,19 @@
 // Transforms are local ([x, y, z], rotation as Euler degrees); every key but "name" may be left
 // out. "id" names the object for references and bindings within the same file.
 //
+// An entry may instead name a template: {"template": "PlayerPlace", "id": "p1", "position": ...,
+// "components": [{"type": "PlayerPlace", "fields": {"grabRadius": 5}}]} is the template's root
+// object with the entry's keys on top: its components' fields override those of the template's
+// component of the same type, its children come after the template's. The template's own ids
+// become "<entry id>/<id>" (so "p1/core"), references and bindings inside it follow.
+//
 // Reading happens in two stages. Parse (any thread) checks the structure, the component names
 // and the field names, reporting each problem with the file and the object path. Instantiate
 // (main thread) creates the objects and components, sets the fields, resolves references and
 // bindings, then runs every Awake in file order and every OnEnable in file order. A problem
 // never stops the rest of the file from loading.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +44,7 @@ struct ComponentData {
 };
 
 struct ObjectData {
+    bool skip = false;  // the entry could not be read: nothing is created for it
     std::string id;
     std::string path;  // "Root/Child" for messages
     std::string name = DEFAULT_OBJECT_NAME;
@@ -55,6 +64,10 @@ struct SceneData {
     std::size_t objectCount = 0;
     std::vector<std::string> problems;  // found while parsing
 };
+
+// Where template entries are looked up (the asset layer sets it to its templates). Read by
+// parsing on any thread: set it before loading begins.
+void SetTemplateSource(std::function<std::optional<Json>(const std::string&)> source);
 
 // Parses a document; never throws. Problems are collected in the result.
 SceneData ParseSceneData(const Json& document, std::string source);

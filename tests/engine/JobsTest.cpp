@@ -1,0 +1,193 @@
+// Parallel jobs: the same results on any number of threads, dependencies kept, destroyed
+// elements skipped, nothing left running after a frame.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "engine/jobs/Jobs.h"
+#include "support/LogCapture.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class JobsTest : public testsupport::EngineFixture {
+protected:
+    void TearDown() override {
+        Jobs::SetWorkerCount(_workers);
+        EngineFixture::TearDown();
+    }
+    int _workers = Jobs::WorkerCount();
+};
+
+struct Motion {
+    Vec3 start;
+    Vec3 amplitude;
+    float speed;
+    float angleSpeed;
+};
+
+// The obstacle motion: oscillate along a line, then spin about the vertical, as two jobs.
+std::vector<std::pair<Vec3, Quat>> MoveAndSpin(int workers, int count, int frames) {
+    Jobs::SetWorkerCount(workers);
+    World::Get().Clear();
+    SceneObject* stage = SceneObject::Create("Stage");
+    stage->GetNode().SetPosition({0, 0, 50});
+    stage->GetNode().SetRotation(AngleAxis(15, VEC3_UP));
+    TransformAccessArray nodes;
+    std::vector<Motion> motions;
+    for (int i = 0; i < count; ++i) {
+        SceneObject* o = SceneObject::Create("Obstacle");
+        o->GetNode().SetParent(&stage->GetNode());
+        Vec3 start(static_cast<float>(i % 40), 0, static_cast<float>(i / 40));
+        o->GetNode().SetLocalPosition(start);
+        SceneObject::Create("Body")->GetNode().SetParent(&o->GetNode());
+        nodes.Add(o);
+        motions.push_back({start, Vec3(1 + 0.01f * static_cast<float>(i), 0, 0.5f), 0.5f + 0.001f * static_cast<float>(i),
+                           30.0f + static_cast<float>(i % 7)});
+    }
+    for (int f = 0; f < frames; ++f) {
+        float time = 0.1f * static_cast<float>(f), dt = 1.0f / 60.0f;
+        auto move = Jobs::ScheduleParallelFor(nodes, [&motions, time](std::size_t i, Node& n) {
+            const Motion& m = motions[i];
+            n.SetLocalPosition(m.start + m.amplitude * std::sin(time * m.speed));
+        });
+        auto spin = Jobs::ScheduleParallelFor(
+            nodes,
+            [&motions, dt](std::size_t i, Node& n) {
+                float a = motions[i].angleSpeed * DEG2RAD * dt;
+                n.SetLocalRotation(glm::normalize(n.Rotation()) * Quat(std::cos(a / 2), 0, std::sin(a / 2), 0));
+            },
+            move);
+        spin.Complete();
+        EXPECT_TRUE(move.IsCompleted());
+    }
+    std::vector<std::pair<Vec3, Quat>> out;
+    for (std::size_t i = 0; i < nodes.Size(); ++i) {
+        Node& n = nodes.Get(i)->GetNode();
+        out.emplace_back(n.Children()[0]->Position(), n.Rotation());
+    }
+    return out;
+}
+
+TEST_F(JobsTest, ParallelAndSingleThreadedGiveTheSameNodes) {
+    auto single = MoveAndSpin(0, 1000, 5);
+    auto parallel = MoveAndSpin(4, 1000, 5);
+    ASSERT_EQ(single.size(), parallel.size());
+    for (std::size_t i = 0; i < single.size(); ++i) {
+        ASSERT_EQ(single[i].first, parallel[i].first) << i;
+        ASSERT_EQ(single[i].second, parallel[i].second) << i;
+    }
+}
+
+TEST_F(JobsTest, DependentJobStartsOnlyAfterItsDependencyHasFinished) {
+    Jobs::SetWorkerCount(4);
+    const std::size_t n = 4096;
+    for (int round = 0; round < 20; ++round) {
+        std::vector<int> first(n, 0), second(n, -1);
+        auto a = Jobs::ScheduleParallelFor(n, 16, [&first](std::size_t i) {
+            volatile double x = 0;
+            for (int k = 0; k < 200; ++k) x = x + std::sqrt(static_cast<double>(k + i));
+            first[i] = static_cast<int>(i) + 1;
+        });
+        // Each element reads another element's result: only safe if all of `a` is done.
+        auto b = Jobs::ScheduleParallelFor(n, 16, [&first, &second, n](std::size_t i) { second[i] = first[(i + 7) % n]; }, a);
+        b.Complete();  // completes `a` on the way
+        ASSERT_TRUE(a.IsCompleted());
+        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(second[i], static_cast<int>((i + 7) % n) + 1) << i;
+    }
+}
+
+TEST_F(JobsTest, CombinedHandleWaitsForBoth) {
+    Jobs::SetWorkerCount(2);
+    std::atomic<int> done{0};
+    auto slow = [&done] {
+        volatile double x = 0;
+        for (int k = 0; k < 200000; ++k) x = x + k;
+        ++done;
+    };
+    JobHandle both = JobHandle::Combine(Jobs::Schedule(slow), Jobs::Schedule(slow));
+    int seen = -1;
+    auto after = Jobs::Schedule([&] { seen = done.load(); }, both);
+    after.Complete();
+    EXPECT_EQ(seen, 2);
+}
+
+TEST_F(JobsTest, NodeJobSkipsDestroyedObjects) {
+    for (int workers : {0, 3}) {
+        SCOPED_TRACE(workers);
+        Jobs::SetWorkerCount(workers);
+        World::Get().Clear();
+        std::vector<SceneObject*> objects;
+        for (int i = 0; i < 100; ++i) objects.push_back(SceneObject::Create("O"));
+        TransformAccessArray nodes(objects);
+        for (int i = 0; i < 100; i += 3) DestroyImmediate(objects[static_cast<std::size_t>(i)]);
+        std::vector<std::atomic<int>> visits(100);
+        Jobs::ScheduleParallelFor(nodes, [&](std::size_t i, Node& n) {
+            visits[i]++;
+            n.SetLocalPosition({1, 0, 0});
+        }).Complete();
+        for (int i = 0; i < 100; ++i) EXPECT_EQ(visits[static_cast<std::size_t>(i)].load(), i % 3 ? 1 : 0) << i;
+    }
+}
+
+TEST_F(JobsTest, ChangingTheArrayLeavesARunningJobAlone) {
+    Jobs::SetWorkerCount(2);
+    std::vector<SceneObject*> objects{SceneObject::Create("A"), SceneObject::Create("B")};
+    TransformAccessArray nodes(objects);
+    std::atomic<bool> go{false};
+    std::atomic<int> visits{0};
+    auto h = Jobs::ScheduleParallelFor(
+        nodes,
+        [&](std::size_t, Node&) {
+            while (!go) std::this_thread::yield();
+            ++visits;
+        },
+        {}, 1);
+    for (int i = 0; i < 50; ++i) nodes.Add(SceneObject::Create("More"));
+    go = true;
+    h.Complete();
+    EXPECT_EQ(visits, 2);
+    EXPECT_EQ(nodes.Size(), 52u);
+}
+
+class Scheduler : public Component {
+public:
+    JobHandle handle;
+    std::atomic<int> ran{0};
+    void Update() override {
+        handle = Jobs::ScheduleParallelFor(64, 4, [this](std::size_t) {
+            volatile double x = 0;
+            for (int k = 0; k < 20000; ++k) x = x + k;
+            ++ran;
+        });
+    }
+};
+
+TEST_F(JobsTest, LoopCompletesJobsLeftRunningBeforeTheFrameEnds) {
+    Jobs::SetWorkerCount(2);
+    auto* s = SceneObject::Create("S")->AddComponent<Scheduler>();
+    loop.Step();
+    EXPECT_TRUE(s->handle.IsCompleted());
+    EXPECT_EQ(s->ran, 64);
+}
+
+TEST_F(JobsTest, FailingJobIsLoggedAndCompletes) {
+    for (int workers : {0, 2}) {
+        Jobs::SetWorkerCount(workers);
+        testsupport::LogCapture log;
+        auto h = Jobs::ScheduleParallelFor(10, 1, [](std::size_t i) {
+            if (i == 5) throw std::runtime_error("bad element");
+        });
+        h.Complete();
+        EXPECT_TRUE(h.IsCompleted());
+        EXPECT_TRUE(log.Contains("bad element", spdlog::level::err));
+    }
+}
+
+}  // namespace
