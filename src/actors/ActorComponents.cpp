@@ -1,5 +1,7 @@
 #include "actors/ActorComponents.h"
 
+#include "actors/CameraMovement.h"
+
 #include "actors/CollisionEvents.h"
 #include "actors/Disk.h"
 #include "actors/DiskPrediction.h"
@@ -16,6 +18,7 @@
 namespace game {
 
 void RegisterActorComponents() {
+    CameraMovement::Describe();
     auto& r = engine::data::ComponentRegistry::Get();
     r.Add<GoalTextEffect>("GoalTextEffect").Operation("PlayGoalEffect", &GoalTextEffect::PlayGoalEffect);
     Disk::Describe();

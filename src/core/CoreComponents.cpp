@@ -1,12 +1,14 @@
 #include "core/CoreComponents.h"
 
 #include "core/DiskStateListener.h"
+#include "core/GameLogic.h"
 #include "core/GameStateListener.h"
 #include "engine/data/ComponentRegistry.h"
 
 namespace game {
 
 void RegisterCoreComponents() {
+    GameLogic::Describe();
     auto& r = engine::data::ComponentRegistry::Get();
     r.Add<GameStateListener>("GameStateListener")
         .Field("onGameStateChange", &GameStateListener::onGameStateChange)

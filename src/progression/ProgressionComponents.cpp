@@ -1,9 +1,13 @@
 #include "progression/ProgressionComponents.h"
 
 #include "progression/AddressableManager.h"
+#include "progression/LevelManager.h"
 
 namespace game {
 
-void RegisterProgressionComponents() { AddressableManager::Describe(); }
+void RegisterProgressionComponents() {
+    AddressableManager::Describe();
+    LevelManager::Describe();
+}
 
 }  // namespace game
