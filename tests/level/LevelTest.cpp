@@ -26,8 +26,7 @@ std::string IceAsset(const std::string& name, float w, float l, float z) {
     return R"({"name": ")" + name + R"(", "position": [0, 0, )" + std::to_string(z) + R"(],
       "children": [{"name": "Field", "components": [
         {"type": "IceFieldTag"},
-        {"type": "MeshFilter", "fields": {"kind": 1, "size": [)" +
-           std::to_string(w) + ", 0.2, " + std::to_string(l) + R"(]}},
+        {"type": "MeshFilter", "fields": {"kind": 1, "size": [)" + std::to_string(w) + ", 0.2, " + std::to_string(l) + R"(]}},
         {"type": "MeshRenderer"}]}]})";
 }
 
@@ -62,16 +61,12 @@ protected:
 };
 
 TEST_F(LevelTest, AiIceWinsOverSnowdriftAndTheStageStartsHidden) {
-    Level* level = Load(
-        "level_0010",
-        Stage(
-            R"("topBorder": 2)",
-            IceAsset("snowdrift_big", 30, 60, 0) + "," + IceAsset("ai_ice_small", 10, 20, 5) +
-                R"(, {"name": "GoalRoot", "children": [{"name": "Goal", "components": [{"type": "GoalTextEffect"}]}]})"));
+    Level* level = Load("level_0010", Stage(R"("topBorder": 2)",
+                                            IceAsset("snowdrift_big", 30, 60, 0) + "," + IceAsset("ai_ice_small", 10, 20, 5) +
+                                                R"(, {"name": "GoalRoot", "children": [{"name": "Goal", "components": [{"type": "GoalTextEffect"}]}]})"));
     ASSERT_NE(level, nullptr);
     EXPECT_FALSE(level->GetSceneObject().ActiveSelf());
-    SceneObject* snow =
-        level->GetNode().Find("snowdrift_big") ? &level->GetNode().Find("snowdrift_big")->Owner() : nullptr;
+    SceneObject* snow = level->GetNode().Find("snowdrift_big") ? &level->GetNode().Find("snowdrift_big")->Owner() : nullptr;
     ASSERT_NE(snow, nullptr);
     EXPECT_FALSE(snow->ActiveSelf());
     EXPECT_NEAR(level->cameraBounds.extents.x, 5, 1e-4);
@@ -90,9 +85,8 @@ TEST_F(LevelTest, OnlySnowdriftIsActivatedAndUsed) {
 }
 
 TEST_F(LevelTest, WithoutIceTheAuthoredBoxesStayAndTheRestIsStillSet) {
-    Level* level =
-        Load("level_0030", Stage(R"("cameraBounds": {"center": [1, 0, 2], "extents": [3, 0, 4]})",
-                                 R"({"name": "Goal", "components": [{"type": "GoalTextEffect"}]})"));
+    Level* level = Load("level_0030", Stage(R"("cameraBounds": {"center": [1, 0, 2], "extents": [3, 0, 4]})",
+                                            R"({"name": "Goal", "components": [{"type": "GoalTextEffect"}]})"));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->cameraBounds.center, engine::Vec3(1, 0, 2));
     EXPECT_EQ(level->levelBounds.extents, engine::Vec3(0));
@@ -101,10 +95,9 @@ TEST_F(LevelTest, WithoutIceTheAuthoredBoxesStayAndTheRestIsStillSet) {
 }
 
 TEST_F(LevelTest, UnisexMarginsOverrideBordersOnlyWhenNotNegative) {
-    Level* level =
-        Load("level_0040", Stage(R"("topBorder": 5, "unisexTop": 0, "leftBorder": 2, "unisexLeft": -1)",
-                                 IceAsset("ai_ice", 10, 20, 0) +
-                                     R"(, {"name": "Bounds", "components": [{"type": "LevelBoundsTag"},
+    Level* level = Load("level_0040", Stage(R"("topBorder": 5, "unisexTop": 0, "leftBorder": 2, "unisexLeft": -1)",
+                                            IceAsset("ai_ice", 10, 20, 0) +
+                                                R"(, {"name": "Bounds", "components": [{"type": "LevelBoundsTag"},
                                                    {"type": "MeshFilter", "fields": {"kind": 1, "size": [10, 1, 30]}},
                                                    {"type": "MeshRenderer"}]})"));
     ASSERT_NE(level, nullptr);
@@ -137,21 +130,17 @@ TEST_P(LevelShotsTest, ThrowLimitFromTheConfiguration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelShotsTest,
-    ::testing::Values(ShotsCase{"coins_level_0010", "1", true, "coins_level_0010=4",
-                                -1},                                     // coin stages: unlimited
-                      ShotsCase{"boss_level_0010", "2", false, "", -1},  // boss limit off
-                      ShotsCase{"boss_level_0010", "2", true, "boss_level_0010=7", 7},  // remote entry
-                      ShotsCase{"boss_level_0020", "2", true, "boss_level_0010=7", 8},  // other boss: default
-                      ShotsCase{"level_0050", "0", true, "level_0050=0", 10},           // 0 falls back
-                      ShotsCase{"level_0060", "0", true, "level_0060=-3", 10}));        // negative too
+    ::testing::Values(ShotsCase{"coins_level_0010", "1", true, "coins_level_0010=4", -1},  // coin stages: unlimited
+                      ShotsCase{"boss_level_0010", "2", false, "", -1},                    // boss limit off
+                      ShotsCase{"boss_level_0010", "2", true, "boss_level_0010=7", 7},     // remote entry
+                      ShotsCase{"boss_level_0020", "2", true, "boss_level_0010=7", 8},     // other boss: default
+                      ShotsCase{"level_0050", "0", true, "level_0050=0", 10},              // 0 falls back
+                      ShotsCase{"level_0060", "0", true, "level_0060=-3", 10}));           // negative too
 
 TEST_F(LevelTest, CoinCountIsWrittenAsTheStageComesToLifeAndInherited) {
     LevelManager::CoinCount = 0;
-    Level* coins = Load(
-        "coins_level_0010",
-        Stage(
-            R"("levelType": 1)",
-            R"({"name": "Coins", "components": [{"type": "CoinContainer", "fields": {"coinCount": 12}}]})"));
+    Level* coins = Load("coins_level_0010", Stage(R"("levelType": 1)",
+                                                  R"({"name": "Coins", "components": [{"type": "CoinContainer", "fields": {"coinCount": 12}}]})"));
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ(LevelManager::CoinCount, 0);  // the stage is still hidden
     coins->GetSceneObject().SetActive(true);
@@ -169,8 +158,7 @@ TEST_F(LevelTest, CollectableChanceAtOneAndZero) {
         engine::Random::InitState(11);
         std::string keys;
         for (int i = 0; i < 20; ++i)
-            keys += std::string(i ? "," : "") +
-                    R"({"name": "Key", "components": [{"type": "CollectableChance"}]})";
+            keys += std::string(i ? "," : "") + R"({"name": "Key", "components": [{"type": "CollectableChance"}]})";
         Level* level = Load(chance > 0 ? "level_0080" : "level_0090", Stage("", keys));
         level->GetSceneObject().SetActive(true);
         loop.Step();
@@ -181,8 +169,7 @@ TEST_F(LevelTest, CollectableChanceAtOneAndZero) {
 }
 
 TEST_F(LevelTest, GoalEffectPlaysTheTemplateAnimator) {
-    Level* level =
-        Load("level_0100", Stage("", R"({"name": "Goal", "components": [{"type": "GoalTextEffect"}]})"));
+    Level* level = Load("level_0100", Stage("", R"({"name": "Goal", "components": [{"type": "GoalTextEffect"}]})"));
     level->GetSceneObject().SetActive(true);
     loop.Step();
     level->goalEffect->PlayGoalEffect();
