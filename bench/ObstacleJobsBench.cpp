@@ -64,7 +64,14 @@ void BM_ObstacleControllerJobs(benchmark::State& state) {
     engine::World::Get().Clear();
     Jobs::SetWorkerCount(before);
 }
-BENCHMARK(BM_ObstacleControllerJobs)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ObstacleControllerJobs)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ObstacleControllerFrame(benchmark::State& state) {
     const int before = Jobs::WorkerCount();
@@ -76,6 +83,6 @@ void BM_ObstacleControllerFrame(benchmark::State& state) {
     engine::World::Get().Clear();
     Jobs::SetWorkerCount(before);
 }
-BENCHMARK(BM_ObstacleControllerFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ObstacleControllerFrame)->Arg(0)->Arg(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

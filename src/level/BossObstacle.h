@@ -13,6 +13,10 @@
 //
 // Contacts reach it through the physics callbacks of its own object: the blocking collider sits
 // there (or on a child whose body is the boss's).
+//
+// Its own axes: the band runs along x and the gates lie behind it, towards -z (the cup rises at
+// (0, 3, -5)). The packaged template is turned to face the players of a stage whose gates are at
+// +z; place it five units in front of them.
 #include <string>
 
 #include "core/GameStates.h"

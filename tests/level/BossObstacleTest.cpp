@@ -48,8 +48,7 @@ protected:
         level->gates = gates;
         SceneObject* b = engine::Assets::Get().Instantiate("Boss", &stage->GetNode());
         ASSERT_NE(b, nullptr);
-        b->GetNode().SetLocalPosition(Vec3(0, 0, 15));
-        b->GetNode().SetLocalRotation(engine::AngleAxis(180, engine::VEC3_UP));
+        b->GetNode().SetLocalPosition(Vec3(0, 0, 15));  // the template faces the players, its back to +z
         boss = b->GetComponent<BossObstacle>();
         ASSERT_NE(boss, nullptr);
         puck = MakePuck(Vec3(0, 0, 5), Vec3(0));

@@ -1,6 +1,7 @@
 #pragma once
-// Obstacle tests run on a real engine loop with a fresh Box2D world, the game's components
-// registered, and the job workers as the machine has them (restored after each test).
+// Obstacle tests run on a real engine loop with a fresh Box2D world (GameFixture resets it), the
+// engine's and the level's components registered, the packaged content, and the job workers as
+// the machine has them (restored after each test).
 #include <gtest/gtest.h>
 
 #include "actors/Disk.h"
@@ -8,9 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/data/Assets.h"
 #include "engine/jobs/Jobs.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsMaterial.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "level/LevelComponents.h"
@@ -22,10 +21,7 @@ class ObstacleFixture : public testsupport::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::PhysicsWorld::Get().Reset();
-        engine::Physics::ResetSettings();
         engine::RegisterEngineComponents();
-        engine::RegisterPhysicsComponents();
         game::RegisterLevelComponents();
         // The packaged content: templates, materials, the puck's physics material.
         engine::Assets::Get().SetContentRoot(RR_CONTENT_DIR);
@@ -33,7 +29,6 @@ protected:
     void TearDown() override {
         GameFixture::TearDown();
         engine::Assets::Get().Clear();
-        engine::PhysicsWorld::Get().Reset();
         engine::Jobs::SetWorkerCount(_workers);
     }
 
