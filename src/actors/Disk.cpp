@@ -62,12 +62,13 @@ void Disk::UpdateSuperDiskProgress(float value) {
 
 void Disk::SetSuperDiskProgress(float value) {
     if (value == 0) {
+        // An animation still running towards an earlier value would fill the bar again.
         _progressTween.Kill();
         _shownFill = 0;
         _shownColor = fillProgressColor.Evaluate(0);
         return;
     }
-    if (_progressTween.IsPlaying()) _progressTween.Kill();
+    _progressTween.Kill();
     engine::Sequence s = engine::Tweens::NewSequence();
     s.Append(engine::Tweens::To([this] { return _shownFill; }, [this](float f) { _shownFill = f; }, value,
                                 PROGRESS_DURATION)

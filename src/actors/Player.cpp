@@ -60,8 +60,8 @@ void Player::ApplyNumber() {
 void Player::ApplyColors(bool isEditor) {
     if (!useMaterialRemap || !_playerMaterial) return;
     if (engine::SkinnedMeshRenderer* r = playerRenderer.Get()) {
-        // The engine keeps no separate per-renderer copy for a material set in code, so both
-        // paths put the player's own copy in the first slot.
+        // Either way the figure wears the player's own copy; the editor path only avoids making
+        // the renderer a copy of its own.
         if (isEditor)
             r->SetSharedMaterial(_playerMaterial);
         else
