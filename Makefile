@@ -17,8 +17,11 @@ $(BUILD_DIR)/build.ninja: | deps
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Until the window exists, playing means a headless run of a stage by the built-in player.
+PLAY_ARGS ?= --headless --bot --stage test_stage_obstacles --seed 1
+
 play: build
-	$(BUILD_DIR)/app/rinkrelay $(ARGS)
+	$(BUILD_DIR)/app/rinkrelay $(if $(ARGS),$(ARGS),$(PLAY_ARGS))
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

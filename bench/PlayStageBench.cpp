@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <spdlog/spdlog.h>
+
 #include "runner/GameSession.h"
 #include "engine/Time.h"
 #include "runner/StageRunner.h"

@@ -4,6 +4,7 @@
 
 #include "actors/CameraMovement.h"
 #include "actors/Disk.h"
+#include "actors/DiskPrediction.h"
 #include "actors/GoalTextEffect.h"
 #include "actors/IceHole.h"
 #include "actors/LookAtObject.h"
@@ -52,6 +53,8 @@ void GameLogic::OnConstruct() {
     GameEvents::DiskCollision.Subscribe(this, &GameLogic::DiskCollisionEnter);
     GameEvents::BossIsDead.Subscribe(this, &GameLogic::BossIsDead);
     _defeatedBossIndex = StatisticsManager::BossProgress().currentIndex;
+    // The trajectory strip starts at the place that holds the puck.
+    DiskPrediction::SetHolderSource([this] { return sourcePlayerPlace.Get(); }, this);
 }
 
 void GameLogic::OnDestruct() {

@@ -6,6 +6,7 @@
 
 #include "actors/CameraMovement.h"
 #include "actors/Disk.h"
+#include "actors/DiskPrediction.h"
 #include "actors/LookAtObject.h"
 #include "actors/MeshHelper.h"
 #include "actors/Player.h"
@@ -55,7 +56,13 @@ game::LevelType LevelManager::LevelType() {
 Level* LevelManager::CurrentLevel() { return IsInstanceCreated() ? Instance()->_currentLevel.Get() : nullptr; }
 bool LevelManager::IsStartingLevel() { return IsInstanceCreated() && Instance()->_startingLevel; }
 
-void LevelManager::OnConstruct() {}
+void LevelManager::OnConstruct() {
+    // The trajectory strip shows the puck of the stage being played.
+    DiskPrediction::SetDiskSource([] {
+        Level* level = CurrentLevel();
+        return level ? level->Disk.Get() : nullptr;
+    }, this);
+}
 
 // ---- Index ----------------------------------------------------------------------------------
 

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "runner/Report.h"
+#include "runner/TapScript.h"
+#include "support/FileText.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(TapScriptTest, ReadsTimesSkipsCommentsAndReplaysEachOnce) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "taps.txt") << "# the first pass\n2.5\n\n  1.0  # out of order\n4\n";
+    runner::TapScript taps;
+    std::string why;
+    ASSERT_TRUE(taps.Load(dir / "taps.txt", why)) << why;
+    EXPECT_FALSE(taps.TapDue(0.99));
+    EXPECT_TRUE(taps.TapDue(1.0));
+    EXPECT_FALSE(taps.TapDue(1.0));  // once
+    EXPECT_TRUE(taps.TapDue(10));    // 2.5, late but not lost
+    EXPECT_TRUE(taps.TapDue(10));    // 4
+    EXPECT_TRUE(taps.Finished());
+}
+
+TEST(TapScriptTest, RefusesLinesThatAreNotTimesNamingTheLine) {
+    testsupport::TempDir dir;
+    for (const char* bad : {"1.5\nsoon\n", "1.5 2\n", "-1\n", "nan\n"}) {
+        std::ofstream(dir / "bad.txt") << bad;
+        runner::TapScript taps;
+        std::string why;
+        EXPECT_FALSE(taps.Load(dir / "bad.txt", why)) << bad;
+        EXPECT_NE(why.find("bad.txt:"), std::string::npos) << why;
+    }
+    runner::TapScript missing;
+    std::string why;
+    EXPECT_FALSE(missing.Load(dir / "none.txt", why));
+}
+
+TEST(ReportTest, KeysAndOrderAsTheToolsRead) {
+    runner::RunReport report;
+    runner::LevelReport level;
+    level.type = "Simple";
+    level.number = 10;
+    level.scene = "level_0010";
+    level.result = "lost";
+    level.throws = 10;
+    level.looseDesc = "out of shots!";
+    report.levels.push_back(level);
+    report.saved = {{"coin_count", 5}};
+    testsupport::TempDir dir;
+    std::string why;
+    ASSERT_TRUE(report.Write(dir / "report.json", why)) << why;
+    auto j = nlohmann::json::parse(testsupport::ReadText(dir / "report.json"));
+    const auto& l = j["levels"][0];
+    std::vector<std::string> keys;
+    auto ordered = report.ToJson();
+    for (auto it = ordered["levels"][0].begin(); it != ordered["levels"][0].end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"type", "number", "scene", "result", "throws", "loose_desc", "coins", "keys",
+                                              "game_seconds"}));
+    EXPECT_EQ(l["loose_desc"], "out of shots!");
+    EXPECT_EQ(j["saved"]["coin_count"], 5);
+    EXPECT_FALSE(report.Write(dir / "missing-folder/report.json", why));
+}
+
+}  // namespace
