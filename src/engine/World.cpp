@@ -180,8 +180,9 @@ void World::RunLateUpdates() {
 
 // ---- Destruction ----------------------------------------------------------------------------
 
-void World::DestroyComponentNow(Component* c) {
-    if (c->_destroyed) return;
+// OnDisable, OnDestroy, and the component is out of the world: its references read empty and
+// it is no longer updated. Its memory goes at the end of the frame.
+void World::TearDown(Component* c) {
     c->_destroyRequested = true;
     Disable(c);
     CoroutineScheduler::Get().StopAllOwnedBy(c);
@@ -190,6 +191,11 @@ void World::DestroyComponentNow(Component* c) {
     c->ExpireLife();
     if (c->_registryIndex < _behaviours.size() && _behaviours[c->_registryIndex] == c)
         _behaviours[c->_registryIndex] = nullptr;
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->_destroyed) return;
+    TearDown(c);
     _sweepOwners.emplace_back(c->_owner);
 }
 
@@ -206,15 +212,7 @@ void World::DestroyObjectNow(SceneObject* object) {
         // Index loop: OnDestroy may add components (they are destroyed in turn).
         for (std::size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
-            if (c->_destroyed) continue;
-            c->_destroyRequested = true;
-            Disable(c);
-            CoroutineScheduler::Get().StopAllOwnedBy(c);
-            if (c->_awoken) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
-            c->_destroyed = true;
-            c->ExpireLife();
-            if (c->_registryIndex < _behaviours.size() && _behaviours[c->_registryIndex] == c)
-                _behaviours[c->_registryIndex] = nullptr;
+            if (!c->_destroyed) TearDown(c);
         }
     }
     if (object->GetNode().Parent()) {

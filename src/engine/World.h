@@ -81,6 +81,7 @@ private:
     void Awaken(Component* component);
     void Enable(Component* component);
     void Disable(Component* component);
+    void TearDown(Component* component);
     void DestroyObjectNow(SceneObject* object);
     void DestroyComponentNow(Component* component);
     template <class F>
