@@ -137,6 +137,39 @@ protected:
         return nullptr;
     }
 
+    // Throws the held puck and parks it at rest at `park` (away from every grab radius), so
+    // that the next grab test forgets the thrower.
+    void ThrowAndPark(const engine::Vec3& park) {
+        ASSERT_EQ(game::GameLogic::GetDiskState(), game::DiskState::Rotation);
+        Logic().ThrowDisk();
+        PlacePuck(park);
+        StepPhysics();
+        ASSERT_EQ(game::GameLogic::GetDiskState(), game::DiskState::Flight);
+        ASSERT_EQ(Logic().sourcePlayerPlace.Get(), nullptr);
+    }
+    // Hands the parked puck to `place`'s player.
+    void Regrab(game::PlayerPlace& place) {
+        PlacePuck(place.player->slot->GetNode().Position());
+        StepPhysics();
+        ASSERT_EQ(game::GameLogic::GetDiskState(), game::DiskState::Rotation);
+        ASSERT_EQ(Logic().sourcePlayerPlace.Get(), &place);
+    }
+    // `count` throws from the first place, the puck parked at `park` and handed back after each
+    // but the last; the last leaves the puck parked in flight.
+    void MakeThrows(int count, const engine::Vec3& park) {
+        for (int i = 0; i < count; ++i) {
+            ThrowAndPark(park);
+            if (i + 1 < count) Regrab(Place(0));
+        }
+    }
+    // Puts the puck into the gates' trigger.
+    void Score() {
+        engine::Collider* gates = FindTrigger("Target");
+        ASSERT_NE(gates, nullptr);
+        engine::Vec3 c = gates->Bounds().center;
+        PlacePuck({c.x, Puck().Transform().Position().y, c.z});
+    }
+
     testsupport::TempDir temp;
     runner::SessionSettings settings;
     std::unique_ptr<runner::GameSession> session;

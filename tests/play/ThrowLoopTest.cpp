@@ -16,19 +16,7 @@ using game::GameState;
 
 void ThrowAndParkTag() {}
 
-class ThrowLoop : public PlayFixture {
-protected:
-    // Throws the held puck and parks it at rest well outside every grab radius, so that the
-    // next grab test forgets the thrower.
-    void ThrowAndPark(const Vec3& park) {
-        ASSERT_EQ(GameLogic::GetDiskState(), DiskState::Rotation);
-        Logic().ThrowDisk();
-        PlacePuck(park);
-        StepPhysics();
-        ASSERT_EQ(GameLogic::GetDiskState(), DiskState::Flight);
-        ASSERT_EQ(Logic().sourcePlayerPlace.Get(), nullptr);
-    }
-};
+class ThrowLoop : public PlayFixture {};
 
 // The puck at rest at distance `d` from the place's orbit centre, level with the ice as the
 // puck lies (0.15 above the centre), on the +x side.
