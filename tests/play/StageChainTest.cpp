@@ -70,6 +70,11 @@ TEST_F(StageChain, TheNextStageJoinsOnAndTheOneBehindMovesWithThePuckAndIsUnload
     EXPECT_EQ(loadEnds.Count(), 1u);
     EXPECT_EQ(&CurrentLevel(), &second);
     EXPECT_EQ(GameLogic::GetGameState(), GameState::WaitInput);
+    // Asking again without a new load does not activate the current stage a second time.
+    LevelManager::ActivateNextLevel();
+    StepFor(0.5);
+    EXPECT_EQ(loadEnds.Count(), 1u);
+    EXPECT_EQ(&CurrentLevel(), &second);
 }
 
 // Every packaged test stage, following another: the camera glides in far enough for its play
