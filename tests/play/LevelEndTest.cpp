@@ -3,6 +3,7 @@
 #include "PlayFixture.h"
 #include "actors/IceHole.h"
 #include "economy/StatisticsManager.h"
+#include "engine/storage/FileWriter.h"
 #include "glue/GlobalVariables.h"
 #include "progression/GameConfig.h"
 
@@ -274,6 +275,32 @@ INSTANTIATE_TEST_SUITE_P(Stages, DoubleEnding,
                          ::testing::Values(DoubleEndingCase{"test_stage_goal", true, GOAL_STAGE_PARK},
                                            DoubleEndingCase{"test_stage_goal", false, GOAL_STAGE_PARK},
                                            DoubleEndingCase{"test_stage_boss", true, BOSS_STAGE_PARK}));
+
+}  // namespace
+}  // namespace playtest
+
+namespace playtest {
+namespace {
+
+// After three cups a new tournament begins at the next level's start: the cups go back to 0, the
+// boss index to 0, and the boss list is built again from the saved queue.
+TEST_F(PlayFixture, ThreeCupsStartANewTournamentAtTheNextLevel) {
+    using game::StatisticsManager;
+    StatisticsManager::Configure(engine::DataFolder(settings.dataDir), std::make_shared<engine::DirectWriter>());
+    StatisticsManager::SetCupCount(3);
+    StatisticsManager::BossProgress().currentIndex = 3;
+    StatisticsManager::BossProgress().levelNumList = {1, 2, 3};
+    StatisticsManager::Save();
+    StatisticsManager::ResetForTests();
+
+    StartStage("test_stage_goal");
+    EXPECT_EQ(StatisticsManager::CupCount(), 0);
+    EXPECT_EQ(Logic().DefeatedBossIndex(), 0);
+    ASSERT_EQ(Logic().BossList().size(), 3u);
+    for (const auto& boss : Logic().BossList()) ASSERT_TRUE(boss.has_value());
+    EXPECT_EQ(Logic().BossList()[0]->sceneName, "boss_level_0001");
+    EXPECT_EQ(Logic().BossList()[2]->sceneName, "boss_level_0003");
+}
 
 }  // namespace
 }  // namespace playtest
