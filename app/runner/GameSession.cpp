@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/data/Assets.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/BackgroundWriter.h"
@@ -39,6 +40,7 @@ GameSession::GameSession(const SessionSettings& settings) {
     engine::Random::InitState(settings.seed);
     engine::World::Get().Clear();
     engine::Tweens::Reset();
+    engine::Input::Reset();
     game::GameEvents::ClearAllListeners();
     game::GlobalVariables::Clear();
     engine::Assets::Get().Clear();

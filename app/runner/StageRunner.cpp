@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "core/GameLogic.h"
+#include "engine/Camera.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/data/Assets.h"
 #include "level/Level.h"
 #include "progression/AddressableManager.h"
@@ -23,7 +25,11 @@ StageRunner::StageRunner(GameSession& session, StageSettings settings)
 
 StageRunner::~StageRunner() = default;
 
-void StageRunner::Tap() { GameLogic::Instance()->ThrowDisk(); }
+// A finger on the middle of the screen, as a person taps: the input manager turns it into the
+// throw when the game lets it.
+void StageRunner::Tap() {
+    engine::Input::Tap({engine::Camera::ScreenWidth() * 0.5f, engine::Camera::ScreenHeight() * 0.5f});
+}
 
 LevelReport StageRunner::Run() {
     if (!engine::Assets::Get().HasScene(_settings.stage))
@@ -48,6 +54,7 @@ LevelReport StageRunner::Run() {
             if (_bot) _bot->OnLevelReady();
         }
         if (readyTime >= 0 && (state == GameState::WinLevel || state == GameState::Loose)) break;
+        if (engine::Application::IsQuitRequested()) break;
     }
 
     LevelReport report;

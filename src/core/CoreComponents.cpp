@@ -2,6 +2,7 @@
 
 #include "core/DiskStateListener.h"
 #include "core/GameLogic.h"
+#include "core/InputManager.h"
 #include "core/GameStateListener.h"
 #include "engine/data/ComponentRegistry.h"
 
@@ -9,6 +10,7 @@ namespace game {
 
 void RegisterCoreComponents() {
     GameLogic::Describe();
+    InputManager::Describe();
     auto& r = engine::data::ComponentRegistry::Get();
     r.Add<GameStateListener>("GameStateListener")
         .Field("onGameStateChange", &GameStateListener::onGameStateChange)

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/data/Assets.h"
+#include "engine/input/Input.h"
 #include "engine/jobs/Jobs.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/Tween.h"
@@ -51,6 +52,7 @@ void Loop::Step(double frameSeconds) {
     Time::_frameTime += frameSeconds;
     Time::_frameDelta = frameSeconds;
 
+    Input::BeginFrame(Time::_frameTime);
     RunSystems(LoopPhase::FrameStart);
     Assets::Get().Update();
     world.RunStarts();

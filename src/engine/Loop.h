@@ -4,8 +4,8 @@
 // inputs give the same run either way.
 //
 // One frame, in order:
-//   1. FrameStart systems (the platform reads input here), then loads asked for in an earlier
-//      frame are instantiated (their objects' Awake and OnEnable run here)
+//   1. this frame's touches and key presses are taken (Input), FrameStart systems run, then
+//      loads asked for in an earlier frame are instantiated (their Awake and OnEnable run here)
 //   2. Start of components enabled since the last frame
 //   3. zero or more fixed steps, each: FixedUpdate of components, physics-clock tweens,
 //      FixedUpdate systems, the physics world steps and delivers contacts and trigger entries

@@ -5,6 +5,7 @@
 
 #include "engine/Loop.h"
 #include "engine/World.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/Tween.h"
@@ -18,6 +19,7 @@ protected:
         engine::Tweens::Reset();
         engine::PhysicsWorld::Get().Reset();
         engine::Physics::ResetSettings();
+        engine::Input::Reset();
     }
     void TearDown() override {
         engine::World::Get().Clear();
