@@ -18,7 +18,7 @@ build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Until the window exists, playing means a headless run of a stage by the built-in player.
-PLAY_ARGS ?= --headless --bot --stage test_stage_obstacles --seed 1
+PLAY_ARGS ?= --headless --bot --stage level_0260 --seed 1
 
 play: build
 	$(BUILD_DIR)/app/rinkrelay $(if $(ARGS),$(ARGS),$(PLAY_ARGS))
