@@ -35,6 +35,12 @@ std::string PathOf(const SceneObject& object) {
     return path;
 }
 
+// The path and the place on the ice, for objects that are often named alike (teleports, places).
+std::string WhereIs(const SceneObject& object) {
+    engine::Vec3 p = object.GetNode().Position();
+    return fmt::format("'{}' at ({:g}, {:g})", PathOf(object), p.x, p.z);
+}
+
 bool InScene(const SceneObject* object, const engine::Scene& scene) { return object && object->GetScene() == &scene; }
 
 bool HasArea(const engine::Bounds& b) { return b.extents.x > 0 && b.extents.z > 0; }
@@ -93,22 +99,22 @@ void CheckBoss(const engine::Scene& scene, const game::Level& level, std::vector
 
 void CheckTeleports(const engine::Scene& scene, std::vector<std::string>& problems) {
     for (game::Teleport* t : SceneComponents<game::Teleport>(scene)) {
-        std::string name = PathOf(t->GetSceneObject());
+        std::string name = WhereIs(t->GetSceneObject());
         game::Teleport* partner = t->connected.Get();
         if (!partner) {
-            problems.push_back(fmt::format("the teleport '{}' has no partner", name));
+            problems.push_back(fmt::format("the teleport {} has no partner", name));
         } else if (partner == t) {
-            problems.push_back(fmt::format("the teleport '{}' is its own partner", name));
+            problems.push_back(fmt::format("the teleport {} is its own partner", name));
         } else if (!InScene(&partner->GetSceneObject(), scene)) {
-            problems.push_back(fmt::format("the partner of the teleport '{}' is not in the stage", name));
+            problems.push_back(fmt::format("the partner of the teleport {} is not in the stage", name));
         } else if (partner->connected.Get() != t) {
             game::Teleport* back = partner->connected.Get();
-            problems.push_back(fmt::format("the teleport '{}' is paired with '{}', which points to {}", name,
-                                           PathOf(partner->GetSceneObject()),
-                                           back ? "'" + PathOf(back->GetSceneObject()) + "'" : "nothing"));
+            problems.push_back(fmt::format("the teleport {} is paired with {}, which points to {}", name,
+                                           WhereIs(partner->GetSceneObject()),
+                                           back ? WhereIs(back->GetSceneObject()) : "nothing"));
         } else if (partner->type != t->type && t < partner) {
-            problems.push_back(fmt::format("the teleports '{}' ({}) and '{}' ({}) are paired but of different types",
-                                           name, t->type, PathOf(partner->GetSceneObject()), partner->type));
+            problems.push_back(fmt::format("the teleports {} (type {}) and {} (type {}) are paired but of different types",
+                                           name, t->type, WhereIs(partner->GetSceneObject()), partner->type));
         }
     }
 }
@@ -120,9 +126,9 @@ void CheckPlaces(const engine::Scene& scene, const game::Level& level, std::vect
     else if (!InScene(&begin->GetSceneObject(), scene))
         problems.push_back("the begin place is not in the stage");
     for (game::PlayerPlace* place : SceneComponents<game::PlayerPlace>(scene)) {
-        if (!place->orbitCore) problems.push_back(fmt::format("the place '{}' has no orbitCore", PathOf(place->GetSceneObject())));
+        if (!place->orbitCore) problems.push_back(fmt::format("the place {} has no orbitCore", WhereIs(place->GetSceneObject())));
         if (!(place->grabRadius > 0))
-            problems.push_back(fmt::format("the place '{}' has a grab radius of {:g}", PathOf(place->GetSceneObject()),
+            problems.push_back(fmt::format("the place {} has a grab radius of {:g}", WhereIs(place->GetSceneObject()),
                                            place->grabRadius));
     }
 }

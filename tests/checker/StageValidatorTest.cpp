@@ -121,10 +121,10 @@ TEST_F(StageValidatorTest, EachBrokenRuleIsNamed) {
         {"unknown puck", [](json& s) { Level(s)["fields"]["diskTemplate"] = "Puck"; }, "the puck template 'Puck'", {}},
         {"unpaired teleport",
          [](json& s) { Children(s)[5]["components"][0]["fields"].erase("connected"); },
-         "the teleport 'Stage/TeleportB' has no partner", {}},
+         "the teleport 'Stage/TeleportB' at (7, 12) has no partner", {}},
         {"teleport pointing elsewhere",
          [](json& s) { Children(s)[5]["components"][0]["fields"]["connected"] = {{"ref", "t2"}}; },
-         "'Stage/TeleportA' is paired with 'Stage/TeleportB', which points to 'Stage/TeleportB'", {}},
+         "'Stage/TeleportA' at (-7, -9) is paired with 'Stage/TeleportB' at (7, 12), which points to 'Stage/TeleportB' at (7, 12)", {}},
         {"coin count mismatch",
          [](json& s) {
              Level(s)["fields"]["levelType"] = 1;
