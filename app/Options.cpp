@@ -20,12 +20,28 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--taps", out.tapsFile, "Replay taps: a file with one game time in seconds per line")->excludes(botFlag);
     cli.add_option("--report", out.reportFile, "Write a JSON report of the levels played to this file");
     cli.add_option("--max-game-seconds", out.maxGameSeconds, "Stop after this much game time")->check(CLI::PositiveNumber);
+
+    auto* levels = cli.add_subcommand("levels", "Tools for the level set");
+    levels->fallthrough();
+    auto* check = levels->add_subcommand(
+        "check", "Validate every stage, let the bot play each with several seeds, draw each from above");
+    check->fallthrough();
+    check->add_option("--seeds", out.levelSeeds, "Play each stage with the seeds 1 to N (default 3)")
+        ->check(CLI::PositiveNumber);
+    check->add_option("--out", out.levelsOut, "Folder of the pictures (default build/levels)");
+    check->add_option("--scene", out.levelScenes, "Check only these scenes (names or globs such as 'boss_level_*')");
+    check->add_option("--scenes-from", out.scenesFrom,
+                      "Where the scenes come from: catalogue (default), test (content/levels/test) or content")
+        ->check(CLI::IsMember({"catalogue", "test", "content"}));
+    check->add_flag("!--no-pictures", out.levelPictures, "Do not draw the stages");
+    levels->require_subcommand(1);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     if (seedOption->count() > 0) out.seed = seed;
+    out.levelsCheck = check->parsed();
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -13,12 +14,20 @@ struct Options {
     std::string contentDir;             // empty: the content folder of the build
     std::string remoteConfig;           // empty: content/remote_config.json when present
     std::string advertPolicy = "available-success";
-    std::string logLevel = "info";
+    std::string logLevel;      // empty: "info", or "warn" for the level checker
     std::string stage;        // --stage: play this one stage
     bool bot = false;         // --bot: the built-in player taps
     std::string tapsFile;     // --taps: replay taps at these game times
     std::string reportFile;   // --report: write the JSON report here
     double maxGameSeconds = 180;
+
+    // `levels check`: validate the stages and let the bot play each with seeds 1..levelSeeds.
+    bool levelsCheck = false;
+    int levelSeeds = 3;
+    std::string levelsOut = "build/levels";
+    std::vector<std::string> levelScenes;  // names or globs
+    std::string scenesFrom;                // catalogue, test or content
+    bool levelPictures = true;
 };
 
 // Parses argv; returns the exit code to stop with (help, bad options), or nothing to go on.

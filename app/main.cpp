@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Options.h"
+#include "checker/LevelChecker.h"
 #include "engine/Log.h"
 #include "runner/GameSession.h"
 #include "runner/StageRunner.h"
@@ -53,16 +54,32 @@ int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
     return 0;
 }
 
+int RunLevelsCheck(const app::Options& options) {
+    checker::CheckSettings settings;
+    settings.seeds.clear();
+    for (int s = 1; s <= options.levelSeeds; ++s) settings.seeds.push_back(static_cast<std::uint64_t>(s));
+    settings.outDir = options.levelsOut;
+    settings.scenes = options.levelScenes;
+    settings.scenesFrom = options.scenesFrom;
+    settings.contentDir = options.contentDir;
+    settings.remoteConfig = options.remoteConfig;
+    settings.maxGameSeconds = options.maxGameSeconds;
+    settings.pictures = options.levelPictures;
+    return checker::RunLevelsCheck(settings, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     app::Options options;
     if (auto code = app::ParseOptions(argc, argv, options)) return *code;
-    if (!engine::SetLogLevel(options.logLevel)) spdlog::warn("unknown log level '{}'", options.logLevel);
+    std::string logLevel = !options.logLevel.empty() ? options.logLevel : options.levelsCheck ? "warn" : "info";
+    if (!engine::SetLogLevel(logLevel)) spdlog::warn("unknown log level '{}'", logLevel);
     std::uint64_t seed = options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     spdlog::info("seed {}", seed);
     try {
+        if (options.levelsCheck) return RunLevelsCheck(options);
         if (!options.stage.empty()) return RunHeadlessStage(options, seed);
         std::cerr << "Rink Relay: the window and the whole game are not built yet; play one stage with "
                      "--headless --stage SCENE [--bot]\n";

@@ -43,15 +43,21 @@ LevelReport StageRunner::Run() {
 
     double readyTime = -1;
     GameState state = GameState::Halted;
+    bool startedDue = false;
     while (engine::Time::FrameTime() < _settings.maxGameSeconds) {
         // Taps come first in a frame, as the platform's input does; recorded taps are at game times.
         if (_settings.taps && _settings.taps->TapDue(engine::Time::FrameTime())) Tap();
         if (_bot && readyTime >= 0 && _bot->WantsTap()) Tap();
         _session.Step();
+        if (startedDue) {
+            startedDue = false;
+            _settings.onStarted();
+        }
         state = GameLogic::GetGameState();
         if (state == GameState::WaitInput && readyTime < 0) {
             readyTime = engine::Time::FrameTime();
             if (_bot) _bot->OnLevelReady();
+            startedDue = static_cast<bool>(_settings.onStarted);
         }
         if (readyTime >= 0 && (state == GameState::WinLevel || state == GameState::Loose)) break;
         if (engine::Application::IsQuitRequested()) break;

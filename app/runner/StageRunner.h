@@ -20,6 +20,9 @@ struct StageSettings {
     bool bot = false;
     std::optional<TapScript> taps;
     double maxGameSeconds = 180;
+    // Called once, after the first frame played once the stage is ready for taps: by then every
+    // object of the stage has run its first-frame step (tools look at the stage then).
+    std::function<void()> onStarted;
 };
 
 class StageRunner {
