@@ -1,11 +1,11 @@
 #include "progression/LevelSelectionLogic.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <string>
-
-#include <spdlog/spdlog.h>
 
 #include "economy/StatisticsManager.h"
 #include "progression/GameConfig.h"
@@ -26,10 +26,17 @@ std::vector<LevelType> ParseStageTemplate(std::string_view stageTemplate) {
     std::vector<LevelType> types;
     for (char c : stageTemplate) {
         switch (std::tolower(static_cast<unsigned char>(c))) {
-        case 'b': types.push_back(LevelType::Boss); break;
-        case 'c': types.push_back(LevelType::Coins); break;
-        case 's': types.push_back(LevelType::Simple); break;
-        default: break;
+            case 'b':
+                types.push_back(LevelType::Boss);
+                break;
+            case 'c':
+                types.push_back(LevelType::Coins);
+                break;
+            case 's':
+                types.push_back(LevelType::Simple);
+                break;
+            default:
+                break;
         }
     }
     return types;
@@ -63,7 +70,8 @@ void BossSelectionLogic::Next() {
 }
 
 void BossSelectionLogic::RefillAndSave(BossProgress& bossProgress, bool onStarted) {
-    _levelSelectionLogic.GenerateNextNumList(LevelType::Boss, BOSS_QUEUE_SIZE, bossProgress.levelNumList, onStarted);
+    _levelSelectionLogic.GenerateNextNumList(LevelType::Boss, BOSS_QUEUE_SIZE, bossProgress.levelNumList,
+                                             onStarted);
     StatisticsManager::Save();
 }
 
@@ -113,7 +121,8 @@ void LevelSelectionLogic::Setup(LevelProgress& levelProgress) {
     InitStageTemplate();
     LeaveOutTypesWithoutLevels();
     int count = static_cast<int>(_levelTypeList.size());
-    if (levelProgress.indexInProgress >= count || levelProgress.indexInProgress < 0) levelProgress.indexInProgress = 0;
+    if (levelProgress.indexInProgress >= count || levelProgress.indexInProgress < 0)
+        levelProgress.indexInProgress = 0;
     for (auto& [type, info] : levelProgress.info) {
         info.wasRandomLevelIndexCorrected =
             CorrectRandomFlag(info.isRandom, info.lastLevelNumber, _levels.GetNumberList(type));
@@ -122,9 +131,11 @@ void LevelSelectionLogic::Setup(LevelProgress& levelProgress) {
     CheckBossProgress();
 }
 
-bool LevelSelectionLogic::CorrectRandomFlag(bool& isRandom, int lastLevelNumber, const std::vector<int>& numList) const {
+bool LevelSelectionLogic::CorrectRandomFlag(bool& isRandom, int lastLevelNumber,
+                                            const std::vector<int>& numList) const {
     if (!isRandom) return false;
-    if (LevelManager::GetNumberIndex(lastLevelNumber, numList) + 1 == static_cast<int>(numList.size())) return false;
+    if (LevelManager::GetNumberIndex(lastLevelNumber, numList) + 1 == static_cast<int>(numList.size()))
+        return false;
     // The list has grown or changed: back to list order after the last number (or from the start).
     isRandom = false;
     return true;
@@ -136,7 +147,8 @@ void LevelSelectionLogic::Check() {
 
 void LevelSelectionLogic::CheckOnRandom(LevelType levelType, InfoPerLevelType& info) const {
     const std::vector<int>& numList = _levels.GetNumberList(levelType);
-    if (!info.isRandom && LevelManager::GetNumberIndex(info.lastLevelNumber, numList) + 1 == static_cast<int>(numList.size()))
+    if (!info.isRandom &&
+        LevelManager::GetNumberIndex(info.lastLevelNumber, numList) + 1 == static_cast<int>(numList.size()))
         info.isRandom = true;
 }
 
@@ -207,7 +219,8 @@ std::pair<LevelType, int> LevelSelectionLogic::LevelNumAfterStarting() {
 void LevelSelectionLogic::CompleteLevel() {
     if (CurrentChapterType() == LevelType::Boss) _bossSelectionLogic.Next();
     ++_levelProgress->indexInProgress;
-    if (_levelProgress->indexInProgress >= static_cast<int>(_levelTypeList.size())) _levelProgress->indexInProgress = 0;
+    if (_levelProgress->indexInProgress >= static_cast<int>(_levelTypeList.size()))
+        _levelProgress->indexInProgress = 0;
 }
 
 std::pair<LevelType, int> LevelSelectionLogic::CalculateNextLevelNum() {
@@ -233,10 +246,15 @@ bool LevelSelectionLogic::NextIsBossLevel() const {
     return _levelTypeList[static_cast<std::size_t>(index)] == LevelType::Boss;
 }
 
-void LevelSelectionLogic::GenerateNextNumList(LevelType levelType, int size, std::vector<int>& outNumList, bool onStarted) {
+void LevelSelectionLogic::GenerateNextNumList(LevelType levelType, int size, std::vector<int>& outNumList,
+                                              bool onStarted) {
     InfoPerLevelType copy = Info(levelType);
     const std::vector<int>& numList = _levels.GetNumberList(levelType);
     outNumList.clear();
+    // As CalculateNextLevelNum checks before it chooses: a queue refilled right after the list's
+    // last boss starts a random round instead of bringing that boss straight back. (At start the
+    // queue begins with the boss chosen last, on purpose.)
+    if (!onStarted) CheckOnRandom(levelType, copy);
     for (int i = 0; i < size; ++i) {
         int n;
         if (copy.isRandom)
@@ -263,12 +281,15 @@ int LevelSelectionLogic::GenerateRandomLevelNumber(LevelType levelType, InfoPerL
         std::vector<int> exclude;
         if (levelType == _levels.CurrentLevelType()) exclude.push_back(_levels.CurrentLevelNumber());
         const VelorGameConfig& config = GameConfig();
-        int low = levelType == LevelType::Simple && config.isUseSimpleLowRandomLevelNum ? config.simpleLowRandomLevelNum : 0;
+        int low = levelType == LevelType::Simple && config.isUseSimpleLowRandomLevelNum
+                      ? config.simpleLowRandomLevelNum
+                      : 0;
         info.shuffledLevelNumberList = MakeShuffledLevelNumberList(numList, exclude, low);
         if (info.shuffledLevelNumberList.empty())
             info.shuffledLevelNumberList = MakeShuffledLevelNumberList(numList, exclude, 0);
         // A type of one level, just played: it comes again.
-        if (info.shuffledLevelNumberList.empty()) info.shuffledLevelNumberList = MakeShuffledLevelNumberList(numList, {}, 0);
+        if (info.shuffledLevelNumberList.empty())
+            info.shuffledLevelNumberList = MakeShuffledLevelNumberList(numList, {}, 0);
         if (info.shuffledLevelNumberList.empty()) return NO_LEVEL_NUMBER;
     }
     int number = info.shuffledLevelNumberList.front();
@@ -289,7 +310,8 @@ int LevelSelectionLogic::ResumeLevelNumber(int lastLevelNumber, const std::vecto
 }
 
 std::vector<int> LevelSelectionLogic::MakeShuffledLevelNumberList(const std::vector<int>& sourceList,
-                                                                  std::vector<int> excludeList, int beginExcludeNum) {
+                                                                  std::vector<int> excludeList,
+                                                                  int beginExcludeNum) {
     std::vector<int> result = Korvex::Extensions::Shuffle(sourceList);
     // Only the run of low numbers at the start of the list: with the catalogue ordered by
     // number that is every low one.

@@ -33,7 +33,8 @@ class BossSelectionLogic {
 public:
     static constexpr int BOSS_QUEUE_SIZE = 3;
 
-    explicit BossSelectionLogic(LevelSelectionLogic& levelSelectionLogic) : _levelSelectionLogic(levelSelectionLogic) {}
+    explicit BossSelectionLogic(LevelSelectionLogic& levelSelectionLogic)
+        : _levelSelectionLogic(levelSelectionLogic) {}
 
     // The current boss of the queue, filling an empty queue first (starting with the boss chosen
     // last when `onStarted`).
