@@ -26,18 +26,19 @@ void LookAtObject::Awake() {
     _hasArray = true;
 }
 
-void LookAtObject::Update() {
+// The job is scheduled and finished within the late step. Between the frame step and the late
+// step the game reads the player's nodes (the spin is drawn in to the player's slot, a point on
+// the turning figure), and the job reads world poses up the figure's parents: run while other
+// code runs, either would read a half-written pose, and a seeded run would no longer replay.
+void LookAtObject::LateUpdate() {
     engine::SceneObject* target = _lookAt.Get();
     if (!target) return;
-    CompleteJob();  // a job left over from a frame without LateUpdate (never in the loop)
     LookAtJob job{angleOffset, target->GetNode().Position()};
     _jobHandle = engine::Jobs::ScheduleParallelFor(
         _transformAccessArray, [job](std::size_t i, engine::Node& node) { job.Execute(i, node); });
     _hasJob = true;
+    CompleteJob();
 }
-
-// Waits only for a job this component scheduled: one without a target waits for nothing.
-void LookAtObject::LateUpdate() { CompleteJob(); }
 
 // A figure that stops facing the puck (the game logic disables this and turns the node itself)
 // must not be turned afterwards by a job still in flight.

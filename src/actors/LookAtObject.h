@@ -3,9 +3,8 @@
 // differences are ignored, and `angleOffset` turns the figure's own front (the figures face
 // their -z, hence 180) onto the target.
 //
-// The turn is computed on the job system: scheduled in Update over a one-element node list
-// holding this component's own node, and waited for in LateUpdate, so every figure of the stage
-// turns in parallel while the rest of the frame's updates run.
+// The turn is computed on the job system over a one-element node list holding this component's
+// own node, scheduled and finished within the late step (see LateUpdate for why not across it).
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/jobs/JobHandle.h"
@@ -41,7 +40,6 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
     void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
