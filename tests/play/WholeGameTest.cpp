@@ -142,3 +142,33 @@ TEST(WholeGame, TheSameSeedPlaysTheSameGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the starting stage's LoadEnd the level selection is set up (FirstLoadEnd) before the game
+// logic starts the stage's play (the puck set going).
+TEST(WholeGame, TheFirstLoadEndRunsBeforeThePlayOfTheStartingStageBegins) {
+    testsupport::TempDir temp;
+    runner::SessionSettings settings;
+    settings.seed = 7;
+    settings.dataDir = temp.Path() / "data";
+    runner::GameSession session(settings);
+    std::vector<game::DiskState> atFirstLoadEnd;
+    int loadEnds = 0;
+    auto key = game::CallbackKey::Make(&atFirstLoadEnd, &engine::Application::ResetQuit);
+    game::GameEvents::FirstLoadEnd.Subscribe(key, [&] { atFirstLoadEnd.push_back(game::GameLogic::GetDiskState()); });
+    auto loadKey = game::CallbackKey::Make(&loadEnds, &engine::Application::ResetQuit);
+    game::GameEvents::LoadEnd.Subscribe(loadKey, [&] { ++loadEnds; });
+    runner::GameRunSettings run;
+    run.bot = true;
+    run.levels = 1;
+    std::vector<LevelReport> played = runner::GameRunner(session, run).Run();
+    game::GameEvents::FirstLoadEnd.Unsubscribe(key);
+    game::GameEvents::LoadEnd.Unsubscribe(loadKey);
+    EXPECT_EQ(atFirstLoadEnd, (std::vector<game::DiskState>{game::DiskState::Halted}));
+    EXPECT_GE(loadEnds, 2);
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.front().scene, "level_0010");
+}
+
+}  // namespace
