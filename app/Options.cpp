@@ -19,7 +19,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     auto* botFlag = cli.add_flag("--bot", out.bot, "Let the built-in player tap");
     cli.add_option("--taps", out.tapsFile, "Replay taps: a file with one game time in seconds per line")->excludes(botFlag);
     cli.add_option("--report", out.reportFile, "Write a JSON report of the levels played to this file");
-    cli.add_option("--max-game-seconds", out.maxGameSeconds, "Stop after this much game time")->check(CLI::PositiveNumber);
+    auto* maxSeconds = cli.add_option("--max-game-seconds", out.maxGameSeconds,
+                                      "Stop after this much game time (one stage: 180 by default; the whole game: no limit)")
+                           ->check(CLI::PositiveNumber);
+    cli.add_option("--levels", out.levels, "The whole game: stop once this many levels have been won (default 10)")
+        ->check(CLI::PositiveNumber);
 
     auto* levels = cli.add_subcommand("levels", "Tools for the level set");
     levels->fallthrough();
@@ -41,6 +45,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         return cli.exit(e);
     }
     if (seedOption->count() > 0) out.seed = seed;
+    out.maxGameSecondsGiven = maxSeconds->count() > 0;
     out.levelsCheck = check->parsed();
     return std::nullopt;
 }

@@ -20,6 +20,8 @@ struct Options {
     std::string tapsFile;     // --taps: replay taps at these game times
     std::string reportFile;   // --report: write the JSON report here
     double maxGameSeconds = 180;
+    bool maxGameSecondsGiven = false;
+    int levels = 10;          // --levels: the whole game stops once this many levels are won
 
     // `levels check`: validate the stages and let the bot play each with seeds 1..levelSeeds.
     bool levelsCheck = false;

@@ -6,6 +6,7 @@
 #include "Options.h"
 #include "checker/LevelChecker.h"
 #include "engine/Log.h"
+#include "runner/GameRunner.h"
 #include "runner/GameSession.h"
 #include "runner/StageRunner.h"
 
@@ -54,6 +55,48 @@ int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
     return 0;
 }
 
+runner::SessionSettings SessionFrom(const app::Options& options, std::uint64_t seed) {
+    runner::SessionSettings session;
+    session.seed = seed;
+    session.dataDir = options.dataDir;
+    session.contentDir = options.contentDir;
+    session.remoteConfig = options.remoteConfig;
+    session.advertPolicy = options.advertPolicy;
+    return session;
+}
+
+// The whole game without a window. The saved state is written when the run ends, however it
+// ends (the goal reached, a limit, the back key pressed twice).
+int RunHeadlessGame(const app::Options& options, std::uint64_t seed) {
+    runner::GameRunSettings settings;
+    settings.bot = options.bot;
+    settings.levels = options.levels;
+    if (options.maxGameSecondsGiven) settings.maxGameSeconds = options.maxGameSeconds;
+    runner::RunReport report;
+    {
+        runner::GameSession game(SessionFrom(options, seed));
+        runner::GameRunner run(game, settings);
+        report.levels = run.Run();
+        report.saved = runner::SavedCounters();
+    }
+    int won = 0;
+    for (const runner::LevelReport& level : report.levels) {
+        std::printf("%s %s %d: %s in %d throws, %.1f s%s%s\n", level.scene.c_str(), level.type.c_str(), level.number,
+                    level.result.c_str(), level.throws, level.gameSeconds, level.looseDesc.empty() ? "" : " - ",
+                    level.looseDesc.c_str());
+        if (level.result == "won") ++won;
+    }
+    std::printf("%d levels played, %d won\n", static_cast<int>(report.levels.size()), won);
+    if (!options.reportFile.empty()) {
+        std::string why;
+        if (!report.Write(options.reportFile, why)) {
+            std::cerr << why << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int RunLevelsCheck(const app::Options& options) {
     checker::CheckSettings settings;
     settings.seeds.clear();
@@ -81,8 +124,9 @@ int main(int argc, char** argv) {
     try {
         if (options.levelsCheck) return RunLevelsCheck(options);
         if (!options.stage.empty()) return RunHeadlessStage(options, seed);
-        std::cerr << "Rink Relay: the window and the whole game are not built yet; play one stage with "
-                     "--headless --stage SCENE [--bot]\n";
+        if (options.headless) return RunHeadlessGame(options, seed);
+        std::cerr << "Rink Relay: the window is not built yet; play headless with --headless [--bot] [--levels N], "
+                     "or one stage with --headless --stage SCENE\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "rinkrelay: " << e.what() << "\n";

@@ -5,6 +5,8 @@
 
 #include "actors/ActorComponents.h"
 #include "core/CoreComponents.h"
+#include "core/GameManager.h"
+#include "engine/Object.h"
 #include "economy/EconomyComponents.h"
 #include "economy/StatisticsManager.h"
 #include "engine/EngineComponents.h"
@@ -78,10 +80,12 @@ GameSession::~GameSession() {
     game::VelorApp::Reset();
 }
 
-void GameSession::LoadGameScene() {
+void GameSession::LoadGameScene(bool levelCycle) {
     engine::Scene* scene = engine::Assets::Get().LoadScene("Game");
     if (!scene) throw std::runtime_error("the game scene \"Game\" is not in the content");
     engine::World::Get().SetActiveScene(scene);
+    if (!levelCycle && game::GameManager::IsInstanceCreated())
+        engine::DestroyImmediate(&game::GameManager::Instance()->GetSceneObject());
 }
 
 void GameSession::Step(double frameSeconds) {

@@ -34,8 +34,10 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     engine::Loop& Loop() { return *_loop; }
-    // Loads the game scene ("Game") and makes it the active scene.
-    void LoadGameScene();
+    // Loads the game scene ("Game") and makes it the active scene. Without `levelCycle` the game
+    // manager is taken out before its first frame, so the starting stage is played alone and
+    // nothing follows it (one stage, a whole-level test).
+    void LoadGameScene(bool levelCycle = true);
     // One frame: the SDK delivers its callbacks, then the loop steps.
     void Step(double frameSeconds = engine::DEFAULT_FRAME_TIME);
     // Saves and flushes the saved state (also done when the session ends).

@@ -34,7 +34,7 @@ void StageRunner::Tap() {
 LevelReport StageRunner::Run() {
     if (!engine::Assets::Get().HasScene(_settings.stage))
         throw std::runtime_error("scene '" + _settings.stage + "' is not in the content");
-    _session.LoadGameScene();
+    _session.LoadGameScene(false);
     // The stage is played as the starting stage: the catalogue names it before it collects.
     game::AddressableManager::Instance()->startingLevel = _settings.stage;
     GameLogic* logic = GameLogic::Instance();

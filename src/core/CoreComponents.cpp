@@ -1,6 +1,8 @@
 #include "core/CoreComponents.h"
 
+#include "core/Bootstrapper.h"
 #include "core/DiskStateListener.h"
+#include "core/GameManager.h"
 #include "core/GameLogic.h"
 #include "core/InputManager.h"
 #include "core/GameStateListener.h"
@@ -10,6 +12,8 @@ namespace game {
 
 void RegisterCoreComponents() {
     GameLogic::Describe();
+    GameManager::Describe();
+    Bootstrapper::Describe();
     InputManager::Describe();
     auto& r = engine::data::ComponentRegistry::Get();
     r.Add<GameStateListener>("GameStateListener")

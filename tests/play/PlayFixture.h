@@ -85,7 +85,7 @@ protected:
     // level is being played (the camera has arrived) or `maxSeconds` have passed.
     void StartStage(const std::string& stage, double maxSeconds = 10) {
         session = std::make_unique<runner::GameSession>(settings);
-        session->LoadGameScene();
+        session->LoadGameScene(false);
         game::AddressableManager::Instance()->startingLevel = stage;
         StepUntil([] { return game::GameLogic::GetGameState() == game::GameState::WaitInput; }, maxSeconds);
         ASSERT_EQ(game::GameLogic::GetGameState(), game::GameState::WaitInput) << stage << " never became playable";

@@ -1,0 +1,122 @@
+#include "runner/GameRunner.h"
+
+#include <stdexcept>
+
+#include "core/Bootstrapper.h"
+#include "core/EventList.h"
+#include "core/GameEvents.h"
+#include "core/GameLogic.h"
+#include "core/GameManager.h"
+#include "engine/Camera.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/data/Assets.h"
+#include "engine/input/Input.h"
+#include "progression/LevelManager.h"
+#include "progression/SceneNameParsing.h"
+#include "runner/Bot.h"
+
+namespace runner {
+
+using game::GameLogic;
+using game::GameState;
+
+namespace {
+
+// A finger on the middle of the screen; the input manager makes it a throw when the game lets it.
+void Tap() { engine::Input::Tap({engine::Camera::ScreenWidth() * 0.5f, engine::Camera::ScreenHeight() * 0.5f}); }
+
+void Tag() {}
+
+}  // namespace
+
+GameRunner::GameRunner(GameSession& session, GameRunSettings settings)
+    : _session(session), _settings(std::move(settings)) {
+    if (_settings.bot) _bot = std::make_unique<Bot>();
+}
+
+GameRunner::~GameRunner() = default;
+
+std::vector<LevelReport> GameRunner::Run() {
+    engine::Application::ResetQuit();
+    engine::Scene* boot = engine::Assets::Get().LoadScene(game::Bootstrapper::BOOT_SCENE_NAME);
+    if (!boot) throw std::runtime_error("the first scene \"Boot\" is not in the content");
+    engine::World::Get().SetActiveScene(boot);
+
+    std::vector<LevelReport> played;
+    // A new level has been activated: its play begins (the starting stage is not a level).
+    bool begun = false;
+    bool ready = false;
+    bool ended = false;
+    double beginTime = 0, readyTime = 0, endTime = 0;
+    int keys = 0;
+    bool keysWatched = false;
+    int won = 0;
+    auto key = game::CallbackKey::Make(this, &Tag);
+    game::GameEvents::LoadEnd.Subscribe(key, [&] {
+        if (game::LevelManager::IsStartingLevel()) return;
+        LevelReport report;
+        report.type = game::ToString(game::LevelManager::LevelType());
+        report.number = game::LevelManager::CurrentLevelNumber();
+        if (const game::LevelInfo* info =
+                game::LevelManager::Instance()->FindLevelInfo(game::LevelManager::LevelType(), report.number))
+            report.scene = info->sceneName;
+        report.result = "unfinished";
+        played.push_back(report);
+        begun = true;
+        ready = false;
+        ended = false;
+        keys = 0;
+        beginTime = engine::Time::FrameTime();
+    });
+    struct Unsubscribe {
+        game::CallbackKey key;
+        ~Unsubscribe() { game::GameEvents::LoadEnd.Unsubscribe(key); }
+    } unsubscribe{key};
+
+    while (won < _settings.levels) {
+        double now = engine::Time::FrameTime();
+        if (_settings.maxGameSeconds && now >= *_settings.maxGameSeconds) break;
+        if (begun && !ended && now - beginTime > _settings.maxLevelSeconds) break;
+        if (_bot && ready && !ended && _bot->WantsTap()) Tap();
+        _session.Step();
+        if (engine::Application::IsQuitRequested()) break;
+        if (!keysWatched && GameLogic::IsInstanceCreated()) {
+            keysWatched = true;
+            GameLogic::Instance()->collectKeyEvent.AddListener([&keys](engine::SceneObject*) { ++keys; });
+        }
+        if (!begun) continue;
+        GameState state = GameLogic::GetGameState();
+        if (!ready && !ended && state == GameState::WaitInput) {
+            ready = true;
+            readyTime = engine::Time::FrameTime();
+            if (_bot) _bot->OnLevelReady();
+        }
+        if (ready && !ended && (state == GameState::WinLevel || state == GameState::Loose)) {
+            ended = true;
+            endTime = engine::Time::FrameTime();
+            LevelReport& report = played.back();
+            GameLogic* logic = GameLogic::Instance();
+            report.result = state == GameState::WinLevel ? "won" : "lost";
+            if (state == GameState::Loose) report.looseDesc = logic->LooseDesc();
+            report.throws = GameLogic::ThrownCount();
+            report.coins = logic->GetCollectedCoinCount();
+            report.keys = keys;
+            report.gameSeconds = endTime - readyTime;
+            if (state == GameState::WinLevel) ++won;
+            if (won >= _settings.levels) break;
+        }
+        if (ended && begun && engine::Time::FrameTime() - endTime >= _settings.pressOnSeconds) {
+            // Pressed once; the next LoadEnd begins the next level's report.
+            begun = false;
+            if (played.back().result == "won")
+                game::GameManager::Instance()->Next();
+            else
+                game::LevelManager::Instance()->RestartLevel();
+        }
+    }
+    _session.Save();
+    return played;
+}
+
+}  // namespace runner

@@ -1,0 +1,46 @@
+#pragma once
+// GameRunner: plays the whole game headless, as the program starts it: the first scene waits for
+// the SDK and loads the game scene, the catalogue starts the starting stage, and the game manager
+// moves from level to level. Between levels the runner presses on as a player would once an
+// ending has been shown for a moment: after a win it goes to the next level (what the
+// level-complete screen's button calls), after a loss it plays the same level again (the retry of
+// the level-failed screen). Taps come from the bot or not at all.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runner/GameSession.h"
+#include "runner/Report.h"
+
+namespace runner {
+
+class Bot;
+
+struct GameRunSettings {
+    bool bot = false;
+    // Stop once this many levels have been won or skipped.
+    int levels = 10;
+    // Stop at this much game time, counted from the start of the run (none: no limit).
+    std::optional<double> maxGameSeconds;
+    // A level whose play takes longer than this stops the run, reported as unfinished.
+    double maxLevelSeconds = 180;
+    // How long an ending is looked at before pressing on.
+    double pressOnSeconds = 1.0;
+};
+
+class GameRunner {
+public:
+    GameRunner(GameSession& session, GameRunSettings settings);
+    ~GameRunner();
+    // Plays until the goal or a limit is reached, or the program is asked to quit. Every level
+    // begun is reported, in order (the starting stage is not a level). Throws std::runtime_error
+    // when the game cannot start.
+    std::vector<LevelReport> Run();
+
+private:
+    GameSession& _session;
+    GameRunSettings _settings;
+    std::unique_ptr<Bot> _bot;
+};
+
+}  // namespace runner

@@ -1,0 +1,117 @@
+#pragma once
+// GameManager: drives the program around the play. On creation it fixes the frame rate, takes
+// the saved vibration setting, picks the sky and the default graphics quality for this device;
+// it starts the first level after the starting stage and moves from level to level, counting
+// and saving the levels won and asking the publisher SDK for its adverts and analytics.
+//
+// Start-up: the catalogue's loading-end event (scene data) starts the level manager and the
+// starting stage. The first LoadEnd (the starting stage activated) sets up the level selection
+// from the saved progress and raises FirstLoadEnd; the first LevelReady (the camera has reached
+// the starting stage) loads the first real level and lets it follow at once. Both handlers serve
+// the first stage only. The manager must be created before the game logic so that, on the first
+// LoadEnd, the selection is set up before the play of the starting stage begins (the scene puts
+// its object first).
+//
+// The level-won step (OnWinLevelState, bound in the scene to the won state) counts the level,
+// saves, and starts loading the next one. The won state is entered before the play's ending
+// has done its bookkeeping (progress points, the gift check against the simple levels completed
+// so far, keys, cups); the step therefore waits until LevelEnd has been raised for the win, so
+// that bookkeeping sees the counts without this level.
+#include <string>
+
+#include "core/GameStates.h"
+#include "core/PlatformInfo.h"
+#include "core/SceneSingleton.h"
+#include "progression/LevelNumberSource.h"
+#include "progression/LevelSelectionLogic.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+struct VelorGameConfig;
+
+class GameManager : public SceneSingleton<GameManager> {
+public:
+    static constexpr const char* _SKYBOX_MAT_NAME_DEFAULT = "Graphics/Default/Skybox_D_Mat";
+    static constexpr const char* _SKYBOX_MAT_NAME = "Graphics/Skybox_Mat";
+    static constexpr int TARGET_FRAME_RATE = 60;
+
+    bool isUseMultiplyForCost = false;
+    bool isHighQualityDefault = true;
+
+    GameManager();
+
+    bool HighQuality() const { return _highQuality; }
+    // Stores the value and raises HighQualityChange, also when it did not change.
+    void SetHighQuality(bool value);
+
+    static bool IsVibrationActive();
+    // A different value is stored, pushed to the haptics gate, written to the saved setting and
+    // saved; the same value does nothing.
+    static void SetIsVibrationActive(bool value);
+
+    static LevelSelectionLogic& LevelLogic();
+    static void ShowDebug(const std::string& text);
+    const std::string& DebugText() const { return _debugText; }
+    const std::string& SkyMaterialName() const { return _skyMaterialName; }
+
+    void LoadStartingLevel();
+    void LoadEndForStart();
+    void SecondLoadEnd(LevelType levelType);
+    void LoadAndCalculateNextLevelNum();
+    void LoadNextLevel();
+    void NextLoadEnd();
+    void SaveProgress();
+    void OnWinLevelState();
+    void Next();
+    void SkipLevel(engine::SceneObject* button);
+    void ShowRateAppPopup();
+    int GetCost() const;
+    static int GetAndroidApiLevel();
+
+    // The next level to load, as last computed.
+    LevelType NextLevelType() const { return _levelType; }
+    int NextLevelNumber() const { return _nextLevelNum; }
+    int CompletedLevelCountMirror() const { return _completedLevelCount; }
+    int CompletedSimpleLevelCountMirror() const { return _completedSimpleLevelCount; }
+
+    // The default quality for a device: the interface decides first (OpenGL ES 2 low; the
+    // modern interfaces high; others keep `configured`), then a high quality needs enough
+    // processors, memory and Android API level.
+    static bool ChooseHighQuality(bool configured, const PlatformInfo& platform, const VelorGameConfig& config);
+    // The price of the next skin bought with coins, `bought` of the per-coins skins owned.
+    static int CostOf(int bought, bool useMultiply, int costPerSkin, int costPerSkinMultiply);
+
+    static void Describe();
+
+protected:
+    void OnConstruct() override;
+    void OnDestruct() override;
+    void Start() override;
+
+private:
+    void OnLevelEnd(LevelEndType kind);
+    void OnAnyLoadEnd();
+    void WinStep();
+
+    std::string _debugText;
+    std::string _skyMaterialName;
+    LevelManagerNumberSource _levelNumbers;
+    LevelSelectionLogic _levelSelectionLogic;
+    LevelType _levelType = LevelType::Simple;
+    int _nextLevelNum = 0;
+    int _completedSimpleLevelCount = 0;
+    int _completedLevelCount = 0;
+    bool _highQuality = false;
+    // The won level's LevelEnd has been raised (cleared when the next stage is activated).
+    bool _winEnded = false;
+    // OnWinLevelState came before that LevelEnd: the step runs when it is raised.
+    bool _winStepDue = false;
+
+    static inline bool _isVibrationActive = false;
+};
+
+}  // namespace game

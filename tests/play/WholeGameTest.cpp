@@ -1,0 +1,174 @@
+// The whole game headless, as the program runs it: the first scene, the starting stage, then
+// level after level with the bot, pressing on after each ending.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/EventList.h"
+#include "core/GameEvents.h"
+#include "core/GameLogic.h"
+#include "core/GameManager.h"
+#include "economy/StatisticsManager.h"
+#include "engine/input/Input.h"
+#include "progression/GameConfig.h"
+#include "runner/GameRunner.h"
+#include "runner/GameSession.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using runner::LevelReport;
+
+std::vector<LevelReport> PlayGame(const std::filesystem::path& dataDir, int levels, std::uint64_t seed = 7) {
+    runner::SessionSettings settings;
+    settings.seed = seed;
+    settings.dataDir = dataDir;
+    runner::GameSession session(settings);
+    runner::GameRunSettings run;
+    run.bot = true;
+    run.levels = levels;
+    return runner::GameRunner(session, run).Run();
+}
+
+// The levels won, as "Type number", in order.
+std::vector<std::string> Won(const std::vector<LevelReport>& played) {
+    std::vector<std::string> out;
+    for (const LevelReport& l : played)
+        if (l.result == "won") out.push_back(l.type + " " + std::to_string(l.number));
+    return out;
+}
+
+TEST(WholeGame, AFreshGamePlaysTheChapterOrderAndRepeatsLostLevelsInPlace) {
+    testsupport::TempDir temp;
+    std::vector<LevelReport> played = PlayGame(temp.Path() / "data", 9);
+    EXPECT_EQ(Won(played), (std::vector<std::string>{"Simple 10", "Simple 20", "Simple 30", "Simple 40", "Simple 50",
+                                                     "Coins 10", "Boss 1", "Simple 60", "Simple 70"}));
+    // A lost level comes straight back, the same one.
+    for (std::size_t i = 0; i + 1 < played.size(); ++i) {
+        if (played[i].result != "lost") continue;
+        EXPECT_EQ(played[i + 1].scene, played[i].scene) << i;
+    }
+    EXPECT_EQ(played.front().scene, "level_0010");
+    EXPECT_EQ(played.back().result, "won");
+    // Counted and saved: nine levels, seven of them simple.
+    EXPECT_EQ(game::StatisticsManager::CompletedLevelCount(), 9);
+    EXPECT_EQ(game::StatisticsManager::CompletedSimpleLevelCount(), 7);
+}
+
+TEST(WholeGame, QuittingAndStartingAgainWithTheSameDataResumesTheSelection) {
+    testsupport::TempDir temp;
+    std::vector<LevelReport> first = PlayGame(temp.Path() / "data", 6);
+    ASSERT_EQ(Won(first).back(), "Coins 10");
+    game::StatisticsManager::ResetForTests();
+    std::vector<LevelReport> second = PlayGame(temp.Path() / "data", 3);
+    EXPECT_EQ(Won(second), (std::vector<std::string>{"Boss 1", "Simple 60", "Simple 70"}));
+    EXPECT_EQ(game::StatisticsManager::CompletedLevelCount(), 9);
+}
+
+TEST(WholeGame, TheBackKeyTwiceQuitsAndTheStateIsSavedForTheNextStart) {
+    testsupport::TempDir temp;
+    {
+        runner::SessionSettings settings;
+        settings.seed = 7;
+        settings.dataDir = temp.Path() / "data";
+        runner::GameSession session(settings);
+        runner::GameRunSettings run;
+        run.bot = true;
+        run.levels = 100;
+        int wins = 0;
+        auto key = game::CallbackKey::Make(&wins, &engine::Application::ResetQuit);
+        // Two quick presses of the back key once two levels are won.
+        game::GameEvents::LevelEnd.Subscribe(key, [&wins](game::LevelEndType kind) {
+            if (kind != game::LevelEndType::Loose && ++wins == 2) {
+                engine::Input::PushBackKey();
+                engine::Input::PushBackKey();
+            }
+        });
+        std::vector<LevelReport> played = runner::GameRunner(session, run).Run();
+        game::GameEvents::LevelEnd.Unsubscribe(key);
+        EXPECT_TRUE(engine::Application::IsQuitRequested());
+        EXPECT_EQ(Won(played).size(), 2u);
+    }
+    game::StatisticsManager::ResetForTests();
+    std::vector<LevelReport> again = PlayGame(temp.Path() / "data", 1);
+    EXPECT_EQ(Won(again), (std::vector<std::string>{"Simple 30"}));
+}
+
+// The won level's bookkeeping (the gift check against the simple levels completed before it)
+// runs before the game manager counts the level.
+TEST(WholeGame, TheGiftCheckReadsTheCountWithoutTheLevelJustWon) {
+    testsupport::TempDir temp;
+    game::VelorGameConfig config;
+    config.gift_per_level = 2;
+    game::ScopedGameConfig scoped(config);
+    runner::SessionSettings settings;
+    settings.seed = 7;
+    settings.dataDir = temp.Path() / "data";
+    runner::GameSession session(settings);
+    std::vector<bool> gifts;
+    std::vector<int> countsAtEnd;
+    auto key = game::CallbackKey::Make(&gifts, &engine::Application::ResetQuit);
+    game::GameEvents::GameStateChange.Subscribe(key, [&](game::GameState state) {
+        if (state == game::GameState::WinLevel) countsAtEnd.push_back(game::StatisticsManager::CompletedSimpleLevelCount());
+    });
+    auto endKey = game::CallbackKey::Make(&countsAtEnd, &engine::Application::ResetQuit);
+    game::GameEvents::LevelEnd.Subscribe(endKey, [&](game::LevelEndType) {
+        gifts.push_back(game::GameLogic::Instance()->IsGiftAvailable());
+    });
+    runner::GameRunSettings run;
+    run.bot = true;
+    run.levels = 3;
+    std::vector<LevelReport> played = runner::GameRunner(session, run).Run();
+    game::GameEvents::GameStateChange.Unsubscribe(key);
+    game::GameEvents::LevelEnd.Unsubscribe(endKey);
+    EXPECT_EQ(gifts, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(countsAtEnd, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(game::StatisticsManager::CompletedSimpleLevelCount(), 3);
+}
+
+TEST(WholeGame, TheSameSeedPlaysTheSameGame) {
+    testsupport::TempDir a, b;
+    std::vector<LevelReport> first = PlayGame(a.Path() / "data", 15, 11);
+    game::StatisticsManager::ResetForTests();
+    std::vector<LevelReport> second = PlayGame(b.Path() / "data", 15, 11);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].scene, second[i].scene) << i;
+        EXPECT_EQ(first[i].result, second[i].result) << i;
+        EXPECT_EQ(first[i].throws, second[i].throws) << i;
+        EXPECT_EQ(first[i].gameSeconds, second[i].gameSeconds) << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// On the starting stage's LoadEnd the level selection is set up (FirstLoadEnd) before the game
+// logic starts the stage's play (the puck set going).
+TEST(WholeGame, TheFirstLoadEndRunsBeforeThePlayOfTheStartingStageBegins) {
+    testsupport::TempDir temp;
+    runner::SessionSettings settings;
+    settings.seed = 7;
+    settings.dataDir = temp.Path() / "data";
+    runner::GameSession session(settings);
+    std::vector<game::DiskState> atFirstLoadEnd;
+    int loadEnds = 0;
+    auto key = game::CallbackKey::Make(&atFirstLoadEnd, &engine::Application::ResetQuit);
+    game::GameEvents::FirstLoadEnd.Subscribe(key, [&] { atFirstLoadEnd.push_back(game::GameLogic::GetDiskState()); });
+    auto loadKey = game::CallbackKey::Make(&loadEnds, &engine::Application::ResetQuit);
+    game::GameEvents::LoadEnd.Subscribe(loadKey, [&] { ++loadEnds; });
+    runner::GameRunSettings run;
+    run.bot = true;
+    run.levels = 1;
+    std::vector<LevelReport> played = runner::GameRunner(session, run).Run();
+    game::GameEvents::FirstLoadEnd.Unsubscribe(key);
+    game::GameEvents::LoadEnd.Unsubscribe(loadKey);
+    EXPECT_EQ(atFirstLoadEnd, (std::vector<game::DiskState>{game::DiskState::Halted}));
+    EXPECT_GE(loadEnds, 2);
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.front().scene, "level_0010");
+}
+
+}  // namespace
