@@ -4,6 +4,10 @@
 #include <stdexcept>
 
 #include "actors/ActorComponents.h"
+#include "actors/CameraMovement.h"
+#include "actors/DiskPrediction.h"
+#include "core/Haptics.h"
+#include "progression/LevelManager.h"
 #include "core/CoreComponents.h"
 #include "core/GameManager.h"
 #include "engine/Object.h"
@@ -45,6 +49,13 @@ GameSession::GameSession(const SessionSettings& settings) {
     engine::Input::Reset();
     game::GameEvents::ClearAllListeners();
     game::GlobalVariables::Clear();
+    // What the game keeps beyond one run in statics starts afresh, so a session plays the same
+    // whatever sessions ran before it in the process (the level checker runs many).
+    game::CameraMovement::Enable = false;
+    game::CameraMovement::VisibleCameraDistance = 0;
+    game::LevelManager::CoinCount = 0;
+    game::Haptics::Reset();
+    game::DiskPrediction::ClearSources();
     engine::Assets::Get().Clear();
     engine::Assets::Get().SetContentRoot(settings.contentDir.empty() ? std::filesystem::path(RR_CONTENT_DIR)
                                                                      : settings.contentDir);
