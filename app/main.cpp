@@ -12,14 +12,32 @@
 
 namespace {
 
-int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
+runner::SessionSettings SessionFrom(const app::Options& options, std::uint64_t seed) {
     runner::SessionSettings session;
     session.seed = seed;
     session.dataDir = options.dataDir;
     session.contentDir = options.contentDir;
     session.remoteConfig = options.remoteConfig;
     session.advertPolicy = options.advertPolicy;
+    return session;
+}
 
+void PrintLevel(const runner::LevelReport& level) {
+    std::printf("%s %s %d: %s in %d throws, %.1f s%s%s\n", level.scene.c_str(), level.type.c_str(), level.number,
+                level.result.c_str(), level.throws, level.gameSeconds, level.looseDesc.empty() ? "" : " - ",
+                level.looseDesc.c_str());
+}
+
+// Writes the report when one was asked for; the exit status of the run.
+int WriteReport(const app::Options& options, const runner::RunReport& report) {
+    if (options.reportFile.empty()) return 0;
+    std::string why;
+    if (report.Write(options.reportFile, why)) return 0;
+    std::cerr << why << "\n";
+    return 1;
+}
+
+int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
     runner::StageSettings stage;
     stage.stage = options.stage;
     stage.bot = options.bot;
@@ -36,34 +54,15 @@ int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
 
     runner::RunReport report;
     {
-        runner::GameSession game(session);
+        runner::GameSession game(SessionFrom(options, seed));
         runner::StageRunner run(game, stage);
         report.levels.push_back(run.Run());
         report.saved = runner::SavedCounters();
     }
-    const runner::LevelReport& level = report.levels.back();
-    std::printf("%s %s %d: %s in %d throws, %.1f s%s%s\n", level.scene.c_str(), level.type.c_str(), level.number,
-                level.result.c_str(), level.throws, level.gameSeconds, level.looseDesc.empty() ? "" : " - ",
-                level.looseDesc.c_str());
-    if (!options.reportFile.empty()) {
-        std::string why;
-        if (!report.Write(options.reportFile, why)) {
-            std::cerr << why << "\n";
-            return 1;
-        }
-    }
-    return 0;
+    PrintLevel(report.levels.back());
+    return WriteReport(options, report);
 }
 
-runner::SessionSettings SessionFrom(const app::Options& options, std::uint64_t seed) {
-    runner::SessionSettings session;
-    session.seed = seed;
-    session.dataDir = options.dataDir;
-    session.contentDir = options.contentDir;
-    session.remoteConfig = options.remoteConfig;
-    session.advertPolicy = options.advertPolicy;
-    return session;
-}
 
 // The whole game without a window. The saved state is written when the run ends, however it
 // ends (the goal reached, a limit, the back key pressed twice).
@@ -81,20 +80,11 @@ int RunHeadlessGame(const app::Options& options, std::uint64_t seed) {
     }
     int won = 0;
     for (const runner::LevelReport& level : report.levels) {
-        std::printf("%s %s %d: %s in %d throws, %.1f s%s%s\n", level.scene.c_str(), level.type.c_str(), level.number,
-                    level.result.c_str(), level.throws, level.gameSeconds, level.looseDesc.empty() ? "" : " - ",
-                    level.looseDesc.c_str());
+        PrintLevel(level);
         if (level.result == "won") ++won;
     }
     std::printf("%d levels played, %d won\n", static_cast<int>(report.levels.size()), won);
-    if (!options.reportFile.empty()) {
-        std::string why;
-        if (!report.Write(options.reportFile, why)) {
-            std::cerr << why << "\n";
-            return 1;
-        }
-    }
-    return 0;
+    return WriteReport(options, report);
 }
 
 int RunLevelsCheck(const app::Options& options) {
