@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include "engine/render/PngFile.h"
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
@@ -165,15 +164,7 @@ void Image::DrawScaled(const Image& src, int x, int y, int width, int height) {
 }
 
 bool Image::WritePng(const std::filesystem::path& file, std::string& why) const {
-    if (_width == 0 || _height == 0) {
-        why = file.string() + ": the picture is empty";
-        return false;
-    }
-    if (!stbi_write_png(file.string().c_str(), _width, _height, 4, _pixels.data(), _width * 4)) {
-        why = file.string() + ": cannot be written";
-        return false;
-    }
-    return true;
+    return engine::WritePng(file, _width, _height, _pixels, why);
 }
 
 std::vector<Vec2> CirclePoints(Vec2 c, float r, int segments) {

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include "checker/Image.h"
 #include "checker/StagePicture.h"
+#include "engine/render/PngFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,10 +21,8 @@ struct Png {
 
 Png ReadPng(const std::filesystem::path& file) {
     Png png;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &png.width, &png.height, &channels, 4);
-    if (data) png.pixels.assign(data, data + static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height) * 4);
-    stbi_image_free(data);
+    std::string why;
+    engine::ReadPng(file, png.width, png.height, png.pixels, why);
     return png;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/render/Mesh.h"
 
+#include <map>
+#include <tuple>
+
 #include <cmath>
 
 namespace engine {
@@ -154,6 +157,19 @@ std::shared_ptr<Mesh> Mesh::Make(MeshKind kind, const Vec3& size) {
         case MeshKind::Custom: break;
     }
     return std::make_shared<Mesh>();
+}
+
+std::shared_ptr<Mesh> Mesh::SharedPrimitive(MeshKind kind, const Vec3& size) {
+    if (kind == MeshKind::None || kind == MeshKind::Custom) return Make(kind, size);
+    struct Key {
+        MeshKind kind;
+        float x, y, z;
+        bool operator<(const Key& o) const { return std::tie(kind, x, y, z) < std::tie(o.kind, o.x, o.y, o.z); }
+    };
+    static std::map<Key, std::shared_ptr<Mesh>> cache;
+    auto& mesh = cache[Key{kind, size.x, size.y, size.z}];
+    if (!mesh) mesh = Make(kind, size);
+    return mesh;
 }
 
 }  // namespace engine

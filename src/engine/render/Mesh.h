@@ -40,6 +40,10 @@ public:
     static std::shared_ptr<Mesh> Plane(const Vec2& size);  // on x-z, facing +y
     static std::shared_ptr<Mesh> Quad(const Vec2& size);   // on x-y, facing -z
     static std::shared_ptr<Mesh> Make(MeshKind kind, const Vec3& size);
+    // One mesh per shape and size for the whole program, so every coin or board of a size draws
+    // in one batch. Shared: a caller that wants to change a shape builds its own with Make.
+    // Kinds without a shape (None, Custom) get a new empty mesh each time.
+    static std::shared_ptr<Mesh> SharedPrimitive(MeshKind kind, const Vec3& size);
 
 private:
     Bounds _bounds;

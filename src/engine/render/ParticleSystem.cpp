@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/Renderables.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -100,5 +102,11 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+
+void ParticleSystem::OnEnable() { Renderables<ParticleSystem>::Add(this); }
+void ParticleSystem::OnDisable() { Renderables<ParticleSystem>::Remove(this); }
+
+void TextMesh::OnEnable() { Renderables<TextMesh>::Add(this); }
+void TextMesh::OnDisable() { Renderables<TextMesh>::Remove(this); }
 
 }  // namespace engine

@@ -57,8 +57,10 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;  // plays when `playOnAwake`, on the first frame
     void Update() override;
+    void OnDisable() override;
 
 private:
     float Next01();
@@ -81,6 +83,10 @@ public:
     int fontSize = 48;
     Color color{1, 1, 1, 1};
     int alignment = 1;  // 0 left, 1 centre, 2 right
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 
@@ -42,6 +43,10 @@ void RegisterRenderComponents() {
         .Field("endAlpha", &ParticleSystem::endAlpha)
         .Operation("Play", &ParticleSystem::PlayAll)
         .Operation("Stop", &ParticleSystem::StopAll);
+    r.Add<BlobShadow>("BlobShadow")
+        .Field("radius", &BlobShadow::radius)
+        .Field("opacity", &BlobShadow::opacity)
+        .Field("groundHeight", &BlobShadow::groundHeight);
     r.Add<TextMesh>("TextMesh")
         .Field("text", &TextMesh::text)
         .Field("characterSize", &TextMesh::characterSize)

@@ -1,11 +1,12 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/SceneObject.h"
+#include "engine/render/Renderables.h"
 
 namespace engine {
 
 const std::shared_ptr<Mesh>& MeshFilter::GetMesh() {
-    if (!_mesh) _mesh = Mesh::Make(kind, size);
+    if (!_mesh) _mesh = Mesh::SharedPrimitive(kind, size);
     return _mesh;
 }
 
@@ -55,6 +56,18 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, std::size_t 
     _blocks[slot] = block;
 }
 
+const MaterialPropertyBlock* Renderer::PropertyBlock(std::size_t slot) const {
+    return slot < _blocks.size() && !_blocks[slot].IsEmpty() ? &_blocks[slot] : nullptr;
+}
+
+void Renderer::OnEnable() { Renderables<Renderer>::Add(this); }
+void Renderer::OnDisable() { Renderables<Renderer>::Remove(this); }
+
+const std::shared_ptr<Mesh>* MeshRenderer::DrawMesh() {
+    auto* filter = GetComponent<MeshFilter>();
+    return filter ? &filter->GetMesh() : nullptr;
+}
+
 bool Renderer::HasPropertyBlock(std::size_t slot) const { return slot < _blocks.size() && !_blocks[slot].IsEmpty(); }
 
 Color Renderer::EffectiveColor(const std::string& property, std::size_t slot) const {
@@ -83,7 +96,7 @@ Bounds MeshRenderer::LocalBounds() const {
 }
 
 const std::shared_ptr<Mesh>& SkinnedMeshRenderer::GetMesh() {
-    if (!_mesh) _mesh = Mesh::Make(kind, size);
+    if (!_mesh) _mesh = Mesh::SharedPrimitive(kind, size);
     return _mesh;
 }
 

@@ -49,6 +49,14 @@ public:
     // Axis-aligned box around the renderer in world space.
     Bounds WorldBounds() const;
     virtual Bounds LocalBounds() const = 0;
+    // The mesh this renderer draws (nullptr: nothing to draw, as for a particle system's renderer).
+    virtual const std::shared_ptr<Mesh>* DrawMesh() = 0;
+    // A slot's own property overrides, when it has any (nullptr otherwise); no copy.
+    const MaterialPropertyBlock* PropertyBlock(std::size_t slot = 0) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Resolve() const;
@@ -60,6 +68,7 @@ private:
 class MeshRenderer : public Renderer {
 public:
     Bounds LocalBounds() const override;
+    const std::shared_ptr<Mesh>* DrawMesh() override;
 };
 
 class SkinnedMeshRenderer : public Renderer {
@@ -70,6 +79,7 @@ public:
     const std::shared_ptr<Mesh>& GetMesh();
     void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
     Bounds LocalBounds() const override;
+    const std::shared_ptr<Mesh>* DrawMesh() override { return &GetMesh(); }
 
 private:
     std::shared_ptr<Mesh> _mesh;
