@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
@@ -18,12 +20,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--stage", out.stage, "Play one stage (a scene name such as level_0010)");
     auto* botFlag = cli.add_flag("--bot", out.bot, "Let the built-in player tap");
     cli.add_option("--taps", out.tapsFile, "Replay taps: a file with one game time in seconds per line")->excludes(botFlag);
+    cli.add_option("--record-taps", out.recordTapsFile,
+                   "One stage: write the game times of the taps played to this file (replay them with --taps)");
     cli.add_option("--report", out.reportFile, "Write a JSON report of the levels played to this file");
     auto* maxSeconds = cli.add_option("--max-game-seconds", out.maxGameSeconds,
                                       "Stop after this much game time (one stage: 180 by default; the whole game: no limit)")
                            ->check(CLI::PositiveNumber);
-    cli.add_option("--levels", out.levels, "The whole game: stop once this many levels have been won (default 10)")
-        ->check(CLI::PositiveNumber);
+    auto* levelsOption = cli.add_option("--levels", out.levels,
+                                        "The whole game: stop once this many levels have been won (headless default 10)")
+                             ->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", out.screenshotFile,
+                   "Draw the frame at --at-seconds of game time to this PNG file and stop (works without a display)");
+    cli.add_option("--at-seconds", out.atSeconds, "Game time of the screenshot (default 3)")->check(CLI::NonNegativeNumber);
+    std::string size;
+    auto* sizeOption = cli.add_option("--size", size, "Window size WxH in points (default 450x800; screenshots: pixels)");
+    cli.add_flag("--offscreen", out.offscreen, "Draw without showing a window (SDL's offscreen video driver)");
 
     auto* levels = cli.add_subcommand("levels", "Tools for the level set");
     levels->fallthrough();
@@ -46,6 +57,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     }
     if (seedOption->count() > 0) out.seed = seed;
     out.maxGameSecondsGiven = maxSeconds->count() > 0;
+    out.levelsGiven = levelsOption->count() > 0;
+    if (sizeOption->count() > 0) {
+        int w = 0, h = 0;
+        char x = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 || w > 8192 ||
+            h > 8192) {
+            std::fprintf(stderr, "--size: expected WxH between 64 and 8192, such as 540x960, not '%s'\n", size.c_str());
+            return 2;
+        }
+        out.windowWidth = w;
+        out.windowHeight = h;
+    }
     out.levelsCheck = check->parsed();
     return std::nullopt;
 }

@@ -18,10 +18,19 @@ struct Options {
     std::string stage;        // --stage: play this one stage
     bool bot = false;         // --bot: the built-in player taps
     std::string tapsFile;     // --taps: replay taps at these game times
+    std::string recordTapsFile;  // --record-taps: write the times of the taps played (one stage)
     std::string reportFile;   // --report: write the JSON report here
     double maxGameSeconds = 180;
     bool maxGameSecondsGiven = false;
     int levels = 10;          // --levels: the whole game stops once this many levels are won
+    bool levelsGiven = false;
+
+    // The window.
+    std::string screenshotFile;  // --screenshot: draw one frame to this PNG and stop
+    double atSeconds = 3;        // --at-seconds: the game time of that frame
+    int windowWidth = 450;       // --size WxH, in screen points (screenshots: pixels)
+    int windowHeight = 800;
+    bool offscreen = false;      // --offscreen: no window shown (the offscreen video driver)
 
     // `levels check`: validate the stages and let the bot play each with seeds 1..levelSeeds.
     bool levelsCheck = false;

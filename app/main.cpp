@@ -1,11 +1,17 @@
 // rinkrelay: the game. `--headless --stage SCENE` plays one stage without a window.
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <iostream>
 
 #include "Options.h"
 #include "checker/LevelChecker.h"
+#include "core/PlatformInfo.h"
 #include "engine/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/gl/FrameRenderer.h"
+#include "runner/FramePresenter.h"
 #include "runner/GameRunner.h"
 #include "runner/GameSession.h"
 #include "runner/StageRunner.h"
@@ -37,20 +43,25 @@ int WriteReport(const app::Options& options, const runner::RunReport& report) {
     return 1;
 }
 
+bool LoadTaps(const app::Options& options, runner::StageSettings& stage) {
+    stage.recordTaps = options.recordTapsFile;
+    if (options.tapsFile.empty()) return true;
+    runner::TapScript taps;
+    std::string why;
+    if (!taps.Load(options.tapsFile, why)) {
+        std::cerr << why << "\n";
+        return false;
+    }
+    stage.taps = std::move(taps);
+    return true;
+}
+
 int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
     runner::StageSettings stage;
     stage.stage = options.stage;
     stage.bot = options.bot;
     stage.maxGameSeconds = options.maxGameSeconds;
-    if (!options.tapsFile.empty()) {
-        runner::TapScript taps;
-        std::string why;
-        if (!taps.Load(options.tapsFile, why)) {
-            std::cerr << why << "\n";
-            return 2;
-        }
-        stage.taps = std::move(taps);
-    }
+    if (!LoadTaps(options, stage)) return 2;
 
     runner::RunReport report;
     {
@@ -66,6 +77,16 @@ int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
 
 // The whole game without a window. The saved state is written when the run ends, however it
 // ends (the goal reached, a limit, the back key pressed twice).
+int PrintGame(const app::Options& options, const runner::RunReport& report) {
+    int won = 0;
+    for (const runner::LevelReport& level : report.levels) {
+        PrintLevel(level);
+        if (level.result == "won") ++won;
+    }
+    std::printf("%d levels played, %d won\n", static_cast<int>(report.levels.size()), won);
+    return WriteReport(options, report);
+}
+
 int RunHeadlessGame(const app::Options& options, std::uint64_t seed) {
     runner::GameRunSettings settings;
     settings.bot = options.bot;
@@ -78,13 +99,89 @@ int RunHeadlessGame(const app::Options& options, std::uint64_t seed) {
         report.levels = run.Run();
         report.saved = runner::SavedCounters();
     }
-    int won = 0;
-    for (const runner::LevelReport& level : report.levels) {
-        PrintLevel(level);
-        if (level.result == "won") ++won;
+    return PrintGame(options, report);
+}
+
+// The game in a window: the whole game from start-up (or one stage with --stage), drawn at the
+// pace of real time, or one frame drawn to a PNG with --screenshot. The simulation is the
+// headless one, frame for frame; the window only draws it and feeds it the player's input.
+int RunWindowed(const app::Options& options, std::uint64_t seed) {
+    bool screenshot = !options.screenshotFile.empty();
+    engine::WindowSettings windowSettings;
+    windowSettings.width = options.windowWidth;
+    windowSettings.height = options.windowHeight;
+    // A screenshot is always drawn offscreen, so it looks the same with or without a display.
+    windowSettings.offscreen = options.offscreen || screenshot;
+    windowSettings.resizable = !screenshot;
+    windowSettings.vsync = !screenshot;
+    if (!windowSettings.offscreen && !engine::Window::HasDisplay()) {
+        std::printf("Rink Relay: there is no display to open a window on, so the built-in player plays headless "
+                    "instead (--screenshot FILE draws frames without a display).\n");
+        app::Options headless = options;
+        headless.headless = true;
+        headless.bot = options.tapsFile.empty();
+        return options.stage.empty() ? RunHeadlessGame(headless, seed) : RunHeadlessStage(headless, seed);
     }
-    std::printf("%d levels played, %d won\n", static_cast<int>(report.levels.size()), won);
-    return WriteReport(options, report);
+    engine::Window window;
+    std::string why;
+    if (!window.Open(windowSettings, why)) {
+        std::cerr << "rinkrelay: " << why << "\n";
+        return 1;
+    }
+    game::PlatformInfo::SetGraphicsDevice(game::GraphicsDevice::OpenGLCore);
+    engine::gl::FrameRenderer renderer;
+    if (!renderer.Init(window.Flavour(), why)) {
+        std::cerr << "rinkrelay: the renderer cannot start: " << why << "\n";
+        return 1;
+    }
+    runner::PresentSettings present;
+    if (screenshot) present.screenshot = options.screenshotFile;
+    present.atSeconds = options.atSeconds;
+    runner::FramePresenter presenter(window, renderer, present);
+
+    runner::RunReport report;
+    {
+        runner::GameSession game(SessionFrom(options, seed));
+        game.afterFrame = [&presenter] { presenter.AfterFrame(); };
+        if (!options.stage.empty()) {
+            runner::StageSettings stage;
+            stage.stage = options.stage;
+            stage.bot = options.bot;
+            stage.maxGameSeconds = screenshot ? std::max(options.maxGameSeconds, options.atSeconds + 1) : options.maxGameSeconds;
+            if (!LoadTaps(options, stage)) return 2;
+            runner::StageRunner run(game, stage);
+            report.levels.push_back(run.Run());
+        } else {
+            runner::GameRunSettings settings;
+            settings.bot = options.bot;
+            // A person plays on until they close the window.
+            settings.levels = options.levelsGiven ? options.levels : INT_MAX;
+            if (!options.bot) settings.maxLevelSeconds = 1e9;
+            settings.pressOnSeconds = 1.5;
+            if (options.maxGameSecondsGiven) settings.maxGameSeconds = options.maxGameSeconds;
+            if (screenshot) settings.maxGameSeconds = options.atSeconds + 1;
+            runner::GameRunner run(game, settings);
+            report.levels = run.Run();
+        }
+        report.saved = runner::SavedCounters();
+    }
+    if (screenshot) {
+        if (!presenter.ScreenshotTaken()) {
+            std::cerr << "rinkrelay: the run ended before " << options.atSeconds << " s of game time; no screenshot\n";
+            return 1;
+        }
+        if (!presenter.Error().empty()) {
+            std::cerr << "rinkrelay: " << presenter.Error() << "\n";
+            return 1;
+        }
+        std::printf("%s\n", options.screenshotFile.c_str());
+        return WriteReport(options, report);
+    }
+    if (!options.stage.empty()) {
+        PrintLevel(report.levels.back());
+        return WriteReport(options, report);
+    }
+    return PrintGame(options, report);
 }
 
 int RunLevelsCheck(const app::Options& options) {
@@ -113,11 +210,16 @@ int main(int argc, char** argv) {
     spdlog::info("seed {}", seed);
     try {
         if (options.levelsCheck) return RunLevelsCheck(options);
-        if (!options.stage.empty()) return RunHeadlessStage(options, seed);
-        if (options.headless) return RunHeadlessGame(options, seed);
-        std::cerr << "Rink Relay: the window is not built yet; play headless with --headless [--bot] [--levels N], "
-                     "or one stage with --headless --stage SCENE\n";
-        return 0;
+        if (options.headless) {
+            if (!options.screenshotFile.empty()) {
+                std::cerr << "rinkrelay: --screenshot draws frames, so it cannot be combined with --headless "
+                             "(it needs no display: it draws offscreen)\n";
+                return 2;
+            }
+            if (!options.stage.empty()) return RunHeadlessStage(options, seed);
+            return RunHeadlessGame(options, seed);
+        }
+        return RunWindowed(options, seed);
     } catch (const std::exception& e) {
         std::cerr << "rinkrelay: " << e.what() << "\n";
         return 1;

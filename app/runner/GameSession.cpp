@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/BackgroundWriter.h"
@@ -47,6 +48,7 @@ GameSession::GameSession(const SessionSettings& settings) {
     engine::World::Get().Clear();
     engine::Tweens::Reset();
     engine::Input::Reset();
+    engine::RenderSettings::Reset();
     game::GameEvents::ClearAllListeners();
     game::GlobalVariables::Clear();
     // What the game keeps beyond one run in statics starts afresh, so a session plays the same
@@ -102,6 +104,7 @@ void GameSession::LoadGameScene(bool levelCycle) {
 void GameSession::Step(double frameSeconds) {
     _sdk->Pump();
     _loop->Step(frameSeconds);
+    if (afterFrame) afterFrame();
 }
 
 void GameSession::Save() {

@@ -5,6 +5,7 @@
 // stand-in with the remote configuration, and the loop. Ending the session saves and flushes.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,8 +39,11 @@ public:
     // manager is taken out before its first frame, so the starting stage is played alone and
     // nothing follows it (one stage, a whole-level test).
     void LoadGameScene(bool levelCycle = true);
-    // One frame: the SDK delivers its callbacks, then the loop steps.
+    // One frame: the SDK delivers its callbacks, then the loop steps, then `afterFrame` runs.
     void Step(double frameSeconds = engine::DEFAULT_FRAME_TIME);
+    // Called after every frame: the window draws, shows and takes its events here. It only
+    // looks at the world; what it pushes into the input is taken at the start of the next frame.
+    std::function<void()> afterFrame;
     // Saves and flushes the saved state (also done when the session ends).
     void Save();
 

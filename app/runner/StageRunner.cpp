@@ -28,6 +28,7 @@ StageRunner::~StageRunner() = default;
 // A finger on the middle of the screen, as a person taps: the input manager turns it into the
 // throw when the game lets it.
 void StageRunner::Tap() {
+    _tapTimes.push_back(engine::Time::FrameTime());
     engine::Input::Tap({engine::Camera::ScreenWidth() * 0.5f, engine::Camera::ScreenHeight() * 0.5f});
 }
 
@@ -81,6 +82,10 @@ LevelReport StageRunner::Run() {
         report.result = "unfinished";
     }
     _session.Save();
+    if (!_settings.recordTaps.empty()) {
+        std::string why;
+        if (!TapScript::Save(_settings.recordTaps, _tapTimes, why)) throw std::runtime_error(why);
+    }
     return report;
 }
 

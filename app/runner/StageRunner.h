@@ -3,9 +3,11 @@
 // on the fixed timestep, as fast as the machine allows. The stage is played as the game's
 // starting stage, so it is loaded, activated and started exactly as any level is. Taps come
 // from the bot, from a recorded script, or not at all.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runner/GameSession.h"
 #include "runner/Report.h"
@@ -20,6 +22,8 @@ struct StageSettings {
     bool bot = false;
     std::optional<TapScript> taps;
     double maxGameSeconds = 180;
+    // When set, the game times of the taps played are written here (a script --taps replays).
+    std::filesystem::path recordTaps;
     // Called once, after the first frame played once the stage is ready for taps: by then every
     // object of the stage has run its first-frame step (tools look at the stage then).
     std::function<void()> onStarted;
@@ -36,6 +40,7 @@ public:
 private:
     void Tap();
     GameSession& _session;
+    std::vector<double> _tapTimes;
     StageSettings _settings;
     std::unique_ptr<Bot> _bot;
 };

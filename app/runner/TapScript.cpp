@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace runner {
@@ -44,6 +45,22 @@ void TapScript::SetTimes(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     _times = std::move(times);
     _next = 0;
+}
+
+bool TapScript::Save(const std::filesystem::path& file, const std::vector<double>& times, std::string& why) {
+    std::ofstream out(file);
+    out << "# taps in seconds of game time\n";
+    char line[32];
+    for (double t : times) {
+        std::snprintf(line, sizeof line, "%.17g\n", t);
+        out << line;
+    }
+    out.flush();
+    if (!out) {
+        why = "cannot write taps to " + file.string();
+        return false;
+    }
+    return true;
 }
 
 bool TapScript::TapDue(double now) {

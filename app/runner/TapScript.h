@@ -15,6 +15,8 @@ public:
     // True once per recorded tap whose time has come.
     bool TapDue(double now);
     bool Finished() const { return _next >= _times.size(); }
+    // Writes `times` in the format Load reads, exactly (a replay taps on the very same frames).
+    static bool Save(const std::filesystem::path& file, const std::vector<double>& times, std::string& why);
 
 private:
     std::vector<double> _times;

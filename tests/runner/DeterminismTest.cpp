@@ -8,6 +8,7 @@
 #include "progression/LevelManager.h"
 #include "runner/GameSession.h"
 #include "runner/StageRunner.h"
+#include "runner/TapScript.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,7 +37,9 @@ std::uint64_t StageHash() {
     return h;
 }
 
-Outcome Play(const char* stage, int workers) {
+// The bot plays, or (with `replay`) the taps of a recorded script; `record` keeps the taps.
+Outcome Play(const char* stage, int workers, const std::filesystem::path& record = {},
+             const std::filesystem::path& replay = {}) {
     engine::Jobs::SetWorkerCount(workers);
     testsupport::TempDir dir;
     runner::SessionSettings settings;
@@ -45,7 +48,14 @@ Outcome Play(const char* stage, int workers) {
     runner::GameSession session(settings);
     runner::StageSettings stageSettings;
     stageSettings.stage = stage;
-    stageSettings.bot = true;
+    stageSettings.bot = replay.empty();
+    stageSettings.recordTaps = record;
+    if (!replay.empty()) {
+        runner::TapScript taps;
+        std::string why;
+        EXPECT_TRUE(taps.Load(replay, why)) << why;
+        stageSettings.taps = std::move(taps);
+    }
     runner::StageRunner run(session, stageSettings);
     Outcome out;
     out.report = run.Run();
@@ -70,6 +80,19 @@ TEST_P(DeterminismTest, SameSeedSamePlayWithAndWithoutWorkers) {
     EXPECT_NE(single.hash, 0u);
     EXPECT_EQ(single.hash, parallel.hash);
     EXPECT_EQ(parallel.hash, again.hash);
+}
+
+// A person's play (or the bot's) can be recorded and replayed tap for tap: the replay without
+// the bot ends the same, every object where it was.
+TEST_P(DeterminismTest, RecordedTapsReplayThePlayExactly) {
+    testsupport::TempDir dir;
+    Outcome played = Play(GetParam(), 0, dir / "taps.txt");
+    Outcome replayed = Play(GetParam(), 0, {}, dir / "taps.txt");
+    EXPECT_EQ(played.report.result, "won");
+    EXPECT_EQ(replayed.report.result, played.report.result);
+    EXPECT_EQ(replayed.report.throws, played.report.throws);
+    EXPECT_EQ(replayed.report.gameSeconds, played.report.gameSeconds);
+    EXPECT_EQ(replayed.hash, played.hash);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, DeterminismTest, ::testing::Values("test_stage_obstacles", "test_stage_boss"));
