@@ -12,6 +12,7 @@
 #include "engine/SceneObject.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/render/RenderSettings.h"
 #include "progression/AddressableManager.h"
 #include "progression/GameConfig.h"
 #include "progression/LevelManager.h"
@@ -31,7 +32,9 @@ void GameManager::OnConstruct() {
 
     const VelorGameConfig& config = GameConfig();
     _skyMaterialName = config.use_default_graphic ? _SKYBOX_MAT_NAME_DEFAULT : _SKYBOX_MAT_NAME;
-    if (!engine::Assets::Get().LoadResource(_skyMaterialName))
+    if (engine::Assets::Get().LoadResource(_skyMaterialName))
+        engine::RenderSettings::Get().skybox = _skyMaterialName;
+    else
         spdlog::warn("sky material {} not found", _skyMaterialName);
 
     PlatformInfo platform = PlatformInfo::Current();

@@ -11,6 +11,7 @@
 #include "core/Haptics.h"
 #include "core/PlatformInfo.h"
 #include "economy/StatisticsManager.h"
+#include "engine/render/RenderSettings.h"
 #include "progression/VelorGameConfig.h"
 #include "runner/GameSession.h"
 #include "sdk/VelorApp.h"
@@ -145,6 +146,13 @@ TEST_F(GameManagerSession, AnOpenGlEs2DeviceStartsInLowQualityWhateverTheSceneSa
     // The first frame also reports the start of level 1 (nothing completed yet).
     ASSERT_FALSE(sdk->started.empty());
     EXPECT_EQ(sdk->started.front(), 1);
+}
+
+TEST_F(GameManagerSession, TheSkyOfTheChosenMaterialSetIsDrawn) {
+    session->LoadGameScene();
+    const std::string& sky = GameManager::Instance()->SkyMaterialName();
+    EXPECT_EQ(sky, game::VelorGameConfig{}.use_default_graphic ? "Graphics/Default/Skybox_D_Mat" : "Graphics/Skybox_Mat");
+    EXPECT_EQ(engine::RenderSettings::Get().skybox, sky);
 }
 
 TEST_F(GameManagerSession, TheVibrationSettingIsSavedOnlyWhenItChanges) {
