@@ -17,11 +17,15 @@ void FillAtlas(Done done) {
     std::string chunk;
     int inChunk = 0;
     for (char32_t c = 0x21; c < 0x10000 && !done(); ++c) {
-        if (c == 0x7F || (c >= 0xD800 && c <= 0xDFFF) || !text.GlyphIndex(c) || IsEmojiPresentation(c)) continue;
+        if (c == 0x7F || (c >= 0xD800 && c <= 0xDFFF) || !text.GlyphIndex(c) || IsEmojiPresentation(c))
+            continue;
         // UTF-8 of c (below U+10000).
-        if (c < 0x80) chunk += char(c);
-        else if (c < 0x800) chunk += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-        else chunk += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+        if (c < 0x80)
+            chunk += char(c);
+        else if (c < 0x800)
+            chunk += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        else
+            chunk += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
         if (++inChunk == 32) {
             LayoutText(chunk, Style(TextAlignment::Left));
             chunk.clear();

@@ -49,7 +49,8 @@ TEST(GlyphAtlasTest, GrowsByDoublingTheHeightAndKeepsEveryImageInPlace) {
     EXPECT_EQ(atlas.Height(), 2048);
     EXPECT_EQ(atlas.Pixels().size(), std::size_t(1024) * 2048 * 4);
     EXPECT_EQ(atlas.Clears(), 0u);
-    for (const auto& [rect, image] : placed) EXPECT_TRUE(Holds(atlas, rect, image)) << rect.x << "," << rect.y;
+    for (const auto& [rect, image] : placed)
+        EXPECT_TRUE(Holds(atlas, rect, image)) << rect.x << "," << rect.y;
 
     for (int i = 17; i < 64; ++i) ASSERT_TRUE(atlas.Add(250, 250, Tagged(250, 250, i + 1)));
     EXPECT_EQ(atlas.Height(), 4096);

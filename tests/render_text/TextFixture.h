@@ -25,8 +25,10 @@ protected:
         engine::TextSystem::Reset();
     }
     void TearDown() override {
-        if (_savedFontDir) setenv(engine::FONT_DIR_ENVIRONMENT, _savedFontDir->c_str(), 1);
-        else unsetenv(engine::FONT_DIR_ENVIRONMENT);
+        if (_savedFontDir)
+            setenv(engine::FONT_DIR_ENVIRONMENT, _savedFontDir->c_str(), 1);
+        else
+            unsetenv(engine::FONT_DIR_ENVIRONMENT);
         engine::TextSystem::Reset();
     }
     void UseFontDir(const std::string& dirs) {

@@ -21,7 +21,8 @@ TEST_F(TextLayoutTest, ADigitRasterisesToWhiteCoverage) {
     ASSERT_GT(block.width, 10);
     ASSERT_GT(block.height, 20);
     EXPECT_GT(CountPixels(block, [](int, int, int, int a) { return a > 200; }), 200);
-    EXPECT_EQ(CountPixels(block, [](int r, int g, int b, int) { return r != 255 || g != 255 || b != 255; }), 0);
+    EXPECT_EQ(CountPixels(block, [](int r, int g, int b, int) { return r != 255 || g != 255 || b != 255; }),
+              0);
 }
 
 TEST_F(TextLayoutTest, AnEmojiComesInItsOwnColoursAtTheTextsSize) {
@@ -87,16 +88,23 @@ TEST_P(TextAlignmentTest, EveryLineSitsOnTheAnchorAsAligned) {
         // Split the quads into lines by their height.
         std::vector<std::vector<TextQuad>> lines;
         for (const TextQuad& q : layout.quads) {
-            if (lines.empty() || std::abs(q.min.y - lines.back().front().min.y) > lineHeight / 2) lines.emplace_back();
+            if (lines.empty() || std::abs(q.min.y - lines.back().front().min.y) > lineHeight / 2)
+                lines.emplace_back();
             lines.back().push_back(q);
         }
         for (const auto& line : lines) {
             InkBox ink = InkOf(line);
             const float width = ink.maxX - ink.minX;
             switch (GetParam().alignment) {
-            case TextAlignment::Left: EXPECT_NEAR(ink.minX, 0, tolerance); break;
-            case TextAlignment::Center: EXPECT_NEAR(ink.minX, -ink.maxX, tolerance); break;
-            case TextAlignment::Right: EXPECT_NEAR(ink.maxX, 0, tolerance); break;
+                case TextAlignment::Left:
+                    EXPECT_NEAR(ink.minX, 0, tolerance);
+                    break;
+                case TextAlignment::Center:
+                    EXPECT_NEAR(ink.minX, -ink.maxX, tolerance);
+                    break;
+                case TextAlignment::Right:
+                    EXPECT_NEAR(ink.maxX, 0, tolerance);
+                    break;
             }
             EXPECT_GT(width, 0);
         }
@@ -194,20 +202,26 @@ TEST_P(TextSequenceTest, DrawsTheExpectedGlyphs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextSequenceTest,
-    ::testing::Values(
-        SequenceCase{"Empty", "", {}},
-        SequenceCase{"SpacesDrawNothing", " 1 ", {false}},
-        SequenceCase{"ControlCharactersSkipped", "1\t\r2", {false, false}},
-        SequenceCase{"InvalidByteShowsReplacement", "\xFF" "1", {false, false}},
-        SequenceCase{"TruncatedAtTheEnd", "7\xE2\x82", {false, false}},
-        SequenceCase{"TruncatedEmojiAtTheEnd", "\xF0\x9F\x98", {false}},
-        SequenceCase{"EmojiAmongDigits", "1\U0001F600" "2", {false, true, false}},
-        // A heart is text by default, a picture with U+FE0F; the selector itself draws nothing.
-        SequenceCase{"EmojiSelector", "\u2764\uFE0F", {true}},
-        SequenceCase{"TextSelector", "\U0001F600\uFE0E", {false}},
-        // No shaping: a joined family shows its three members.
-        SequenceCase{"JoinedSequenceShowsItsParts", "\U0001F468\u200D\U0001F469\u200D\U0001F467", {true, true, true}},
-        SequenceCase{"UnknownCodePointShowsTheBox", "\uE000", {false}}),
+    ::testing::Values(SequenceCase{"Empty", "", {}}, SequenceCase{"SpacesDrawNothing", " 1 ", {false}},
+                      SequenceCase{"ControlCharactersSkipped", "1\t\r2", {false, false}},
+                      SequenceCase{"InvalidByteShowsReplacement",
+                                   "\xFF"
+                                   "1",
+                                   {false, false}},
+                      SequenceCase{"TruncatedAtTheEnd", "7\xE2\x82", {false, false}},
+                      SequenceCase{"TruncatedEmojiAtTheEnd", "\xF0\x9F\x98", {false}},
+                      SequenceCase{"EmojiAmongDigits",
+                                   "1\U0001F600"
+                                   "2",
+                                   {false, true, false}},
+                      // A heart is text by default, a picture with U+FE0F; the selector itself draws nothing.
+                      SequenceCase{"EmojiSelector", "\u2764\uFE0F", {true}},
+                      SequenceCase{"TextSelector", "\U0001F600\uFE0E", {false}},
+                      // No shaping: a joined family shows its three members.
+                      SequenceCase{"JoinedSequenceShowsItsParts",
+                                   "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                                   {true, true, true}},
+                      SequenceCase{"UnknownCodePointShowsTheBox", "\uE000", {false}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TextLayoutTest, CodePointsNoFontHasShareTheMissingGlyphBox) {

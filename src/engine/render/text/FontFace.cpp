@@ -51,24 +51,24 @@ bool ToPremultipliedRgba(const FT_Bitmap& bitmap, std::vector<std::uint8_t>& out
         for (int x = 0; x < w; ++x) {
             std::uint8_t* p = &out[(std::size_t(y) * w + x) * 4];
             switch (bitmap.pixel_mode) {
-            case FT_PIXEL_MODE_GRAY: {
-                std::uint8_t a = row[x];
-                p[0] = p[1] = p[2] = p[3] = a;  // premultiplied white
-                break;
-            }
-            case FT_PIXEL_MODE_MONO: {
-                std::uint8_t a = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-                p[0] = p[1] = p[2] = p[3] = a;
-                break;
-            }
-            case FT_PIXEL_MODE_BGRA:
-                p[0] = row[x * 4 + 2];
-                p[1] = row[x * 4 + 1];
-                p[2] = row[x * 4 + 0];
-                p[3] = row[x * 4 + 3];
-                break;
-            default:
-                return false;
+                case FT_PIXEL_MODE_GRAY: {
+                    std::uint8_t a = row[x];
+                    p[0] = p[1] = p[2] = p[3] = a;  // premultiplied white
+                    break;
+                }
+                case FT_PIXEL_MODE_MONO: {
+                    std::uint8_t a = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+                    p[0] = p[1] = p[2] = p[3] = a;
+                    break;
+                }
+                case FT_PIXEL_MODE_BGRA:
+                    p[0] = row[x * 4 + 2];
+                    p[1] = row[x * 4 + 1];
+                    p[2] = row[x * 4 + 0];
+                    p[3] = row[x * 4 + 3];
+                    break;
+                default:
+                    return false;
             }
         }
     }

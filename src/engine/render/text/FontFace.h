@@ -21,11 +21,11 @@ inline constexpr int GLYPH_PIXEL_SIZE = 64;
 
 // One glyph at GLYPH_PIXEL_SIZE, with y up from the baseline.
 struct RasterGlyph {
-    int width = 0, height = 0;  // the image's pixels; 0 for a blank glyph (a space)
-    int left = 0;               // from the pen to the image's left edge
-    int top = 0;                // from the baseline up to the image's top row
-    float advance = 0;          // how far the pen moves on
-    bool colored = false;       // the image holds its own colours (not white coverage)
+    int width = 0, height = 0;       // the image's pixels; 0 for a blank glyph (a space)
+    int left = 0;                    // from the pen to the image's left edge
+    int top = 0;                     // from the baseline up to the image's top row
+    float advance = 0;               // how far the pen moves on
+    bool colored = false;            // the image holds its own colours (not white coverage)
     std::vector<std::uint8_t> rgba;  // straight alpha, rows top-down, width * 4 bytes each
 };
 

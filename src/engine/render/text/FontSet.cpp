@@ -13,7 +13,8 @@ namespace engine {
 
 namespace {
 
-const char* const DEFAULT_FONT_FOLDERS[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto"};
+const char* const DEFAULT_FONT_FOLDERS[] = {"/usr/share/fonts/truetype/dejavu",
+                                            "/usr/share/fonts/truetype/noto"};
 
 std::string FolderList(const std::vector<std::filesystem::path>& folders) {
     std::string list;
@@ -37,9 +38,7 @@ void LoadFace(FT_Library library, FontFace& face, const char* file,
 
 }  // namespace
 
-void FontSet::LibraryDeleter::operator()(FT_LibraryRec_* library) const {
-    FT_Done_FreeType(library);
-}
+void FontSet::LibraryDeleter::operator()(FT_LibraryRec_* library) const { FT_Done_FreeType(library); }
 
 FontSet::FontSet() {
     FT_Library library = nullptr;

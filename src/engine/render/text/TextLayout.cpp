@@ -21,9 +21,15 @@ TextStyle TextStyle::For(const TextMesh& mesh) {
     TextStyle style;
     style.lineHeight = mesh.characterSize * float(mesh.fontSize) / 10.0f;
     switch (mesh.alignment) {
-    case 0: style.alignment = TextAlignment::Left; break;
-    case 2: style.alignment = TextAlignment::Right; break;
-    default: style.alignment = TextAlignment::Center; break;
+        case 0:
+            style.alignment = TextAlignment::Left;
+            break;
+        case 2:
+            style.alignment = TextAlignment::Right;
+            break;
+        default:
+            style.alignment = TextAlignment::Center;
+            break;
     }
     return style;
 }
@@ -52,7 +58,8 @@ TextSystem::PixelLayout TextSystem::Build(std::string_view utf8, TextAlignment a
             previous = {};
             continue;
         }
-        if (c < 0x20 || c == 0x7F || c == ZERO_WIDTH_JOINER || c == TEXT_PRESENTATION || c == EMOJI_PRESENTATION)
+        if (c < 0x20 || c == 0x7F || c == ZERO_WIDTH_JOINER || c == TEXT_PRESENTATION ||
+            c == EMOJI_PRESENTATION)
             continue;
 
         // A presentation selector after the code point picks its face.
@@ -89,8 +96,9 @@ TextSystem::PixelLayout TextSystem::Build(std::string_view utf8, TextAlignment a
         const Line& line = lines[i];
         widest = std::max(widest, line.width);
         const float baseline = blockHeight / 2 - primary->Ascender() - float(i) * layout.lineHeight;
-        const float x = alignment == TextAlignment::Left ? 0 : alignment == TextAlignment::Right ? -line.width
-                                                                                                  : -line.width / 2;
+        const float x = alignment == TextAlignment::Left    ? 0
+                        : alignment == TextAlignment::Right ? -line.width
+                                                            : -line.width / 2;
         const std::size_t end = i + 1 < lines.size() ? lines[i + 1].firstQuad : layout.quads.size();
         for (std::size_t q = line.firstQuad; q < end; ++q) {
             layout.quads[q].min += Vec2{x, baseline};

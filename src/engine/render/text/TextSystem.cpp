@@ -12,9 +12,12 @@ std::unique_ptr<TextSystem>& Instance() {
 
 int AlignmentIndex(TextAlignment alignment) {
     switch (alignment) {
-    case TextAlignment::Left: return 0;
-    case TextAlignment::Right: return 2;
-    default: return 1;
+        case TextAlignment::Left:
+            return 0;
+        case TextAlignment::Right:
+            return 2;
+        default:
+            return 1;
     }
 }
 }  // namespace
@@ -28,9 +31,7 @@ TextSystem& TextSystem::Get() {
     return *instance;
 }
 
-void TextSystem::Reset() {
-    Instance().reset();
-}
+void TextSystem::Reset() { Instance().reset(); }
 
 const FontSet& TextSystem::Fonts() {
     if (!_fontsLoaded) {

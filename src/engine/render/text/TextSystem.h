@@ -46,7 +46,7 @@ private:
     struct Glyph {
         float advance = 0;
         int left = 0, top = 0;
-        AtlasRect rect;        // empty for a blank glyph
+        AtlasRect rect;  // empty for a blank glyph
         bool colored = false;
     };
     // A layout at GLYPH_PIXEL_SIZE, in pixels, with atlas rects instead of uvs: the size to
