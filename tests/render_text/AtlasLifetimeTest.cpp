@@ -35,9 +35,9 @@ void FillAtlas(Done done) {
     ASSERT_TRUE(done()) << "the text font ran out of glyphs";
 }
 
-TEST(AtlasLifetimeTest, GlyphsStayDrawableWhileTheAtlasGrowsAndAfterItStartsOver) {
-    unsetenv(FONT_DIR_ENVIRONMENT);
-    TextSystem::Reset();
+class AtlasLifetimeTest : public TextFixture {};
+
+TEST_F(AtlasLifetimeTest, GlyphsStayDrawableWhileTheAtlasGrowsAndAfterItStartsOver) {
     testsupport::LogCapture log;
     const GlyphAtlas& atlas = TextSystem::Get().Atlas();
     // Something first, so "7" is not at the atlas's first place (a stale rect could match there).
@@ -61,7 +61,6 @@ TEST(AtlasLifetimeTest, GlyphsStayDrawableWhileTheAtlasGrowsAndAfterItStartsOver
     ASSERT_EQ(cleared.quads.size(), 1u);
     EXPECT_EQ(cleared.quads[0].min, before.quads[0].min);
     EXPECT_EQ(PixelsUnder(cleared.quads[0]), seven);
-    TextSystem::Reset();
 }
 
 }  // namespace
