@@ -7,6 +7,8 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(TBB REQUIRED)
 # Debian's libbox2d-dev ships a CMake package with the imported target box2d::box2d.
 find_package(box2d 2.4 REQUIRED)
+# libfreetype-dev: CMake's own FindFreetype gives the imported target Freetype::Freetype.
+find_package(Freetype REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
