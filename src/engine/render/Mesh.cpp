@@ -146,11 +146,15 @@ std::shared_ptr<Mesh> Mesh::Quad(const Vec2& size) {
 }
 
 std::shared_ptr<Mesh> Mesh::Make(MeshKind kind, const Vec3& size) {
+    auto solid = [](std::shared_ptr<Mesh> m) {
+        m->closed = true;
+        return m;
+    };
     switch (kind) {
-        case MeshKind::Box: return Box(size);
-        case MeshKind::Sphere: return Sphere(size.x);
-        case MeshKind::Cylinder: return Cylinder(size.x, size.y);
-        case MeshKind::Capsule: return Capsule(size.x, size.y);
+        case MeshKind::Box: return solid(Box(size));
+        case MeshKind::Sphere: return solid(Sphere(size.x));
+        case MeshKind::Cylinder: return solid(Cylinder(size.x, size.y));
+        case MeshKind::Capsule: return solid(Capsule(size.x, size.y));
         case MeshKind::Plane: return Plane({size.x, size.z});
         case MeshKind::Quad: return Quad({size.x, size.y});
         case MeshKind::None:

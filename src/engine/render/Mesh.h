@@ -20,6 +20,9 @@ public:
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;  // triangles
+    // A closed solid with outward normals (the box, ball, cylinder and capsule primitives):
+    // seen through, only its near side is drawn.
+    bool closed = false;
 
     // Recomputes Bounds() from the vertices (zero box for an empty mesh).
     void RecalculateBounds();

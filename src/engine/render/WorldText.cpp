@@ -1,9 +1,64 @@
 #include "engine/render/WorldText.h"
 
+#include "engine/Node.h"
+#include "engine/SceneObject.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderables.h"
+#include "engine/render/text/TextSystem.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
-void AppendWorldText(DrawList& out) { (void)out; }
+namespace {
+
+void AppendAll(DrawList& out, TextSystem& text) {
+    static thread_local TextLayout layout;
+    for (TextMesh* mesh : Renderables<TextMesh>::All()) {
+        if (mesh->text.empty() || mesh->color.a <= 0.001f) continue;
+        text.Layout(mesh->text, TextStyle::For(*mesh), layout);
+        if (layout.quads.empty()) continue;
+        Mat4 world = mesh->GetNode().LocalToWorldMatrix() * FigurePose(mesh->GetSceneObject());
+        // Text reads from its -z side. Seen from behind (a number on a turned player's back),
+        // it is mirrored back so it never shows reversed.
+        Vec3 facing = -Vec3(world[2]);
+        if (glm::dot(facing, out.cameraPosition - Vec3(world[3])) < 0) world = world * glm::scale(Mat4(1.0f), Vec3(-1, 1, 1));
+        auto at = [&world](float x, float y) { return Vec3(world * Vec4(x, y, 0, 1)); };
+        for (const TextQuad& q : layout.quads) {
+            GlyphQuad g;
+            g.corners[0] = at(q.min.x, q.min.y);
+            g.corners[1] = at(q.max.x, q.min.y);
+            g.corners[2] = at(q.max.x, q.max.y);
+            g.corners[3] = at(q.min.x, q.max.y);
+            g.uvMin = q.uvMin;
+            g.uvMax = q.uvMax;
+            // An emoji keeps its own colours; only the text's alpha fades it.
+            g.color = q.colored ? Color{1, 1, 1, mesh->color.a} : mesh->color;
+            out.glyphs.push_back(g);
+        }
+    }
+}
+
+}  // namespace
+
+void AppendWorldText(DrawList& out) {
+    if (Renderables<TextMesh>::All().empty()) return;
+    TextSystem& text = TextSystem::Get();
+    std::uint64_t clears = text.Atlas().Clears();
+    std::size_t first = out.glyphs.size();
+    AppendAll(out, text);
+    // The atlas was full and started over while this frame was laid out: the earlier texts'
+    // coordinates point into the old atlas, so lay them all out again.
+    if (text.Atlas().Clears() != clears) {
+        out.glyphs.resize(first);
+        AppendAll(out, text);
+    }
+    const GlyphAtlas& atlas = text.Atlas();
+    out.atlas.pixels = atlas.Pixels().data();
+    out.atlas.width = atlas.Width();
+    out.atlas.height = atlas.Height();
+    out.atlas.version = atlas.Version();
+}
 
 }  // namespace engine

@@ -55,6 +55,7 @@ bool GlRenderer::Init(GlFlavour flavour, std::string& why) {
     _mesh.cameraPosition = u("uCameraPosition");
     _mesh.meshSize = u("uMeshSize");
     _mesh.smoothness = u("uSmoothness");
+    _mesh.nearSideOnly = u("uNearSideOnly");
 
     glGenVertexArrays(1, &_emptyVao);
     glGenBuffers(1, &_instanceBuffer);
@@ -163,6 +164,7 @@ void GlRenderer::DrawBatches(const DrawList& list, const std::vector<MeshBatch>&
         glUniform1i(_mesh.mode, static_cast<int>(batch.mode));
         SetVec3(_mesh.meshSize, batch.mesh->LocalBounds().extents * 2.0f);
         glUniform1f(_mesh.smoothness, batch.smoothness);
+        glUniform1i(_mesh.nearSideOnly, batch.transparent && batch.mesh->closed && batch.mode != ShadeMode::Net ? 1 : 0);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.instanceCount));
         ++_drawCalls;
     }

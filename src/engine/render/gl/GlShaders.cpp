@@ -124,6 +124,7 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform vec3 uMeshSize;
 uniform float uSmoothness;
+uniform int uNearSideOnly;
 layout(location = 0) out vec4 fragColor;
 
 float Band(float x, float halfWidth) {
@@ -156,6 +157,9 @@ vec3 IceMarkings(vec3 base, vec3 p, vec3 size) {
 
 void main() {
     vec3 n = normalize(vNormal);
+    // A see-through solid shows only its near side (its far side would blend in twice). Its
+    // normals point outwards, whichever way its triangles wind.
+    if (uNearSideOnly == 1 && dot(n, uCameraPosition - vWorld) < 0.0) discard;
     if (!gl_FrontFacing) n = -n;
     vec4 color = vColor;
     if (uMode == 3 && abs(vNormal.y) > 0.5 && vLocal.y > 0.0) color.rgb = IceMarkings(color.rgb, vLocal, uMeshSize);
