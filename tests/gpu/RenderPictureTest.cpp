@@ -1,0 +1,141 @@
+// Real pictures drawn offscreen: what is in front of the camera shows where the camera puts it,
+// in its colours; meshes rebuilt by the game are drawn as rebuilt; text and colour emoji show.
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/text/TextSystem.h"
+#include "gpu/OffscreenGl.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using testsupport::OffscreenGl;
+using testsupport::Picture;
+using testsupport::Rgb;
+
+namespace {
+
+class RenderPictureTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ASSERT_TRUE(OffscreenGl::Get().Ready()) << OffscreenGl::Get().Why();
+        RenderSettings::Reset();
+        SceneObject* o = SceneObject::Create("camera");
+        camera = o->AddComponent<Camera>();
+        camera->backgroundColor = {0.1f, 0.2f, 0.9f, 1};
+        o->GetNode().SetPosition({0, 0, -10});  // looking along +z at the origin
+    }
+    void TearDown() override {
+        RenderSettings::Reset();
+        EngineFixture::TearDown();
+    }
+
+    MeshRenderer* Shape(MeshKind kind, const Vec3& at, const Vec3& size, const Color& color, const char* shader = "Unlit") {
+        SceneObject* o = SceneObject::Create("shape");
+        o->GetNode().SetPosition(at);
+        auto* filter = o->AddComponent<MeshFilter>();
+        filter->kind = kind;
+        filter->size = size;
+        auto* renderer = o->AddComponent<MeshRenderer>();
+        auto material = std::make_shared<Material>("m", shader);
+        material->SetColor(BASE_COLOR, color);
+        renderer->SetSharedMaterial(material);
+        return renderer;
+    }
+
+    Camera* camera = nullptr;
+};
+
+bool Near(Rgb c, int r, int g, int b, int tolerance = 12) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+TEST_F(RenderPictureTest, ShapesShowWhereTheCameraProjectsThemOverTheSky) {
+    Shape(MeshKind::Box, {-2, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    Shape(MeshKind::Sphere, {2, 1, 0}, {1, 1, 1}, {0, 1, 0, 1});
+    Picture p = OffscreenGl::Get().Draw(160, 120);
+    EXPECT_TRUE(Near(p.AtScreen(camera->WorldToScreenPoint({-2, 0, 0})), 255, 0, 0)) << "the red box";
+    EXPECT_TRUE(Near(p.AtScreen(camera->WorldToScreenPoint({2, 1, 0})), 0, 255, 0)) << "the green ball";
+    // Away from both: the sky, lighter towards the horizon than the camera's colour at the top.
+    Rgb corner = p.AtScreen(camera->WorldToScreenPoint({0, -3, 0}));
+    EXPECT_GT(corner.b, corner.r);
+    EXPECT_FALSE(Near(corner, 255, 0, 0, 60));
+    // The view is not mirrored: the red box is on the left.
+    EXPECT_LT(camera->WorldToScreenPoint({-2, 0, 0}).x, 80);
+    EXPECT_EQ(OffscreenGl::Get().Renderer().LastDrawCalls(), 3);  // sky and one batch per shape
+}
+
+TEST_F(RenderPictureTest, ANearerShapeHidesAFartherOneWhateverTheOrder) {
+    Shape(MeshKind::Box, {0, 0, 0}, {2, 2, 0.2f}, {0, 1, 0, 1});   // near
+    Shape(MeshKind::Box, {0, 0, 3}, {4, 4, 0.2f}, {1, 0, 0, 1});   // far, bigger
+    Picture p = OffscreenGl::Get().Draw(120, 120);
+    EXPECT_TRUE(Near(p.AtScreen(camera->WorldToScreenPoint({0, 0, 0})), 0, 255, 0));
+    EXPECT_TRUE(Near(p.AtScreen(camera->WorldToScreenPoint({1.6f, 1.6f, 3})), 255, 0, 0));
+}
+
+TEST_F(RenderPictureTest, ATransparentShapeBlendsOverWhatIsBehindIt) {
+    Shape(MeshKind::Box, {0, 0, 3}, {6, 6, 0.2f}, {1, 0, 0, 1});
+    Shape(MeshKind::Box, {0, 0, 0}, {2, 2, 0.2f}, {0, 0, 1, 0.5f});
+    Picture p = OffscreenGl::Get().Draw(120, 120);
+    EXPECT_TRUE(Near(p.AtScreen(camera->WorldToScreenPoint({0, 0, 0})), 128, 0, 128, 20));
+}
+
+TEST_F(RenderPictureTest, AMeshRebuiltByTheGameIsDrawnAsRebuilt) {
+    // The game rewrites some meshes in place (the trajectory strip): a new version must reach
+    // the GPU, not the copy uploaded the frame before.
+    MeshRenderer* r = Shape(MeshKind::Custom, {0, 0, 0}, {1, 1, 1}, {1, 1, 0, 1});
+    auto mesh = std::make_shared<Mesh>();
+    auto square = [&](float half) {
+        mesh->vertices = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+        mesh->normals.assign(4, {0, 0, -1});
+        mesh->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        mesh->indices = {0, 1, 2, 0, 2, 3};
+        mesh->RecalculateBounds();
+        mesh->Touch();
+    };
+    square(0.5f);
+    r->GetComponent<MeshFilter>()->SetMesh(mesh);
+    auto yellow = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b < 60; };
+    double small = OffscreenGl::Get().Draw(120, 120).Fraction(yellow);
+    square(2.0f);
+    double big = OffscreenGl::Get().Draw(120, 120).Fraction(yellow);
+    EXPECT_GT(small, 0.005);
+    EXPECT_GT(big, small * 8);
+}
+
+TEST_F(RenderPictureTest, WorldTextAndColourEmojiShow) {
+    Shape(MeshKind::Box, {0, 0, 1}, {8, 8, 0.2f}, {0.1f, 0.1f, 0.1f, 1});  // a dark board behind
+    SceneObject* label = SceneObject::Create("label");
+    auto* text = label->AddComponent<TextMesh>();
+    text->text = "88";
+    text->characterSize = 0.5f;
+    text->fontSize = 40;
+    text->color = {1, 1, 1, 1};
+    label->GetNode().SetPosition({-1.5f, 0, 0});
+    SceneObject* face = SceneObject::Create("face");
+    auto* emoji = face->AddComponent<TextMesh>();
+    emoji->text = "\xF0\x9F\x98\x80";  // grinning face
+    emoji->characterSize = 0.5f;
+    emoji->fontSize = 40;
+    emoji->color = {1, 1, 1, 1};
+    face->GetNode().SetPosition({1.5f, 0, 0});
+    ASSERT_TRUE(TextSystem::Get().Fonts().Text().Loaded() && TextSystem::Get().Fonts().Emoji().Loaded()) << "fonts missing";
+    Picture p = OffscreenGl::Get().Draw(200, 120);
+    auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    auto yellow = [](Rgb c) { return c.r > 200 && c.g > 140 && c.b < 90; };
+    EXPECT_GT(p.Fraction(white), 0.005) << "the digits";
+    EXPECT_GT(p.Fraction(yellow), 0.005) << "the emoji in its own colours";
+    // Digits left of the middle, the face right of it.
+    int whiteLeft = 0, whiteRight = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (white(p.At(x, y))) (x < p.width / 2 ? whiteLeft : whiteRight)++;
+    EXPECT_GT(whiteLeft, whiteRight * 4);
+}
+
+}  // namespace
