@@ -17,8 +17,8 @@ $(BUILD_DIR)/build.ninja: | deps
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Until the window exists, playing means a headless run of a stage by the built-in player.
-PLAY_ARGS ?= --headless --bot --stage level_0260 --seed 1
+# The game in its window; without a display it says so and the built-in player plays headless.
+PLAY_ARGS ?=
 
 play: build
 	$(BUILD_DIR)/app/rinkrelay $(if $(ARGS),$(ARGS),$(PLAY_ARGS))

@@ -47,6 +47,10 @@ void FramePresenter::AfterFrame() {
         return;
     }
 
+    if (!_settings.paced) {
+        DrawAndShow();
+        return;
+    }
     auto now = std::chrono::steady_clock::now();
     if (_gameStart < 0) {
         _gameStart = gameNow;

@@ -24,6 +24,9 @@ namespace runner {
 struct PresentSettings {
     std::filesystem::path screenshot;  // empty: play in real time
     double atSeconds = 0;              // game time of the screenshot
+    // False: every frame is drawn and shown with no waiting (tools and tests that drive a
+    // window faster than real time).
+    bool paced = true;
 };
 
 class FramePresenter {

@@ -49,6 +49,7 @@ public:
     bool Ready() const { return _ready; }
     const std::string& Why() const { return _why; }
     engine::gl::FrameRenderer& Renderer() { return *_renderer; }
+    engine::Window& Window() { return _window; }
     // Draws what the main camera sees at `width` x `height` and reads it back.
     Picture Draw(int width, int height) {
         engine::Camera::SetScreenSize(width, height);

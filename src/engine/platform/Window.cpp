@@ -28,6 +28,11 @@ Window::~Window() {
 bool Window::HasDisplay() {
     const char* forced = std::getenv("SDL_VIDEODRIVER");
     if (forced && IsHeadlessDriver(forced)) return false;
+#if defined(__linux__) && !defined(__ANDROID__)
+    // No X11 or Wayland display named: nothing to open a window on (and probing would only
+    // print the display libraries' complaints).
+    if (!forced && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     bool real = !IsHeadlessDriver(SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
