@@ -5,6 +5,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Spinner.h"
 
 namespace engine {
 
@@ -47,6 +48,7 @@ void RegisterRenderComponents() {
         .Field("radius", &BlobShadow::radius)
         .Field("opacity", &BlobShadow::opacity)
         .Field("groundHeight", &BlobShadow::groundHeight);
+    r.Add<Spinner>("Spinner").Field("degreesPerSecond", &Spinner::degreesPerSecond);
     r.Add<TextMesh>("TextMesh")
         .Field("text", &TextMesh::text)
         .Field("characterSize", &TextMesh::characterSize)
