@@ -92,11 +92,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
                 if (s.contains("motion")) {
                     AnimatorMotion motion;
                     std::string error;
-                    if (AnimatorMotion::Read(s["motion"], motion, error))
+                    if (AnimatorMotion::Read(s["motion"], motion, error)) {
+                        motion.Prepare(st.loop);
                         st.motion = std::move(motion);
-                    else
+                    } else {
                         spdlog::warn("animator controller '{}' state '{}': {}; the state has no motion", path,
                                      st.name, error);
+                    }
                 }
                 if (s.contains("transitions"))
                     for (const auto& t : s["transitions"]) {

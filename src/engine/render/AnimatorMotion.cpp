@@ -34,6 +34,8 @@ struct Key {
 // previous cycle, their times shifted by whole cycles.
 Key KeyAt(const std::vector<MotionKey>& keys, int i) {
     int n = static_cast<int>(keys.size());
+    if (i >= 0 && i < n)
+        return {keys[static_cast<std::size_t>(i)].time, keys[static_cast<std::size_t>(i)].value};
     int cycle = i >= 0 ? i / n : -((-i + n - 1) / n);
     const MotionKey& k = keys[static_cast<std::size_t>(i - cycle * n)];
     return {k.time + static_cast<float>(cycle), k.value};
@@ -42,9 +44,9 @@ Key KeyAt(const std::vector<MotionKey>& keys, int i) {
 // The slope at key `i` (PCHIP, after Fritsch and Carlson): zero where the values turn or at the
 // ends of a track that does not loop, so nothing overshoots its keys; elsewhere a weighted
 // harmonic mean of the neighbouring slopes, so a motion runs through a key without stopping.
-float Slope(const std::vector<MotionKey>& keys, int i, bool loop, int axis) {
+Vec3 Slope(const std::vector<MotionKey>& keys, int i, bool loop) {
     int n = static_cast<int>(keys.size());
-    if (!loop && (i <= 0 || i >= n - 1)) return 0.0f;
+    if (!loop && (i <= 0 || i >= n - 1)) return VEC3_ZERO;
     Key at = KeyAt(keys, i);
     // In a loop keyed at both 0 and 1 those two keys are one moment; skip the twin.
     int p = i - 1, q = i + 1;
@@ -52,29 +54,43 @@ float Slope(const std::vector<MotionKey>& keys, int i, bool loop, int axis) {
     if (KeyAt(keys, q).time <= at.time) ++q;
     Key before = KeyAt(keys, p), after = KeyAt(keys, q);
     float h0 = at.time - before.time, h1 = after.time - at.time;
-    if (h0 <= 0.0f || h1 <= 0.0f) return 0.0f;
-    float d0 = (at.value[axis] - before.value[axis]) / h0;
-    float d1 = (after.value[axis] - at.value[axis]) / h1;
-    if (d0 * d1 <= 0.0f) return 0.0f;
+    if (h0 <= 0.0f || h1 <= 0.0f) return VEC3_ZERO;
     float w0 = 2.0f * h1 + h0, w1 = h1 + 2.0f * h0;
-    return (w0 + w1) / (w0 / d0 + w1 / d1);
+    Vec3 slope;
+    for (int axis = 0; axis < 3; ++axis) {
+        float d0 = (at.value[axis] - before.value[axis]) / h0;
+        float d1 = (after.value[axis] - at.value[axis]) / h1;
+        slope[axis] = d0 * d1 <= 0.0f ? 0.0f : (w0 + w1) / (w0 / d0 + w1 / d1);
+    }
+    return slope;
+}
+
+}  // namespace
+
+void MotionTrack::Prepare(bool loop) {
+    slopes.clear();
+    for (int i = 0; i < static_cast<int>(keys.size()); ++i) slopes.push_back(Slope(keys, i, loop));
+    preparedForLoop = loop;
 }
 
 // Cubic Hermite between keys `i` and `i + 1`.
-Vec3 Segment(const std::vector<MotionKey>& keys, int i, bool loop, float t) {
+Vec3 MotionTrack::Segment(int i, bool loop, float t) const {
     Key a = KeyAt(keys, i), b = KeyAt(keys, i + 1);
     float h = b.time - a.time;
     float u = Clamp01((t - a.time) / h);
     float u2 = u * u, u3 = u2 * u;
     float ha = 2 * u3 - 3 * u2 + 1, hb = 1 - ha, ta = (u3 - 2 * u2 + u) * h, tb = (u3 - u2) * h;
-    Vec3 v;
-    for (int axis = 0; axis < 3; ++axis)
-        v[axis] = ha * a.value[axis] + hb * b.value[axis] + ta * Slope(keys, i, loop, axis) +
-                  tb * Slope(keys, i + 1, loop, axis);
-    return v;
+    Vec3 sa, sb;
+    if (slopes.size() == keys.size() && preparedForLoop == loop) {
+        int n = static_cast<int>(keys.size());
+        sa = slopes[static_cast<std::size_t>((i + n) % n)];
+        sb = slopes[static_cast<std::size_t>((i + 1) % n)];
+    } else {
+        sa = Slope(keys, i, loop);
+        sb = Slope(keys, i + 1, loop);
+    }
+    return ha * a.value + hb * b.value + ta * sa + tb * sb;
 }
-
-}  // namespace
 
 Vec3 MotionTrack::Sample(float t, bool loop, const Vec3& rest) const {
     if (keys.empty()) return rest;
@@ -83,16 +99,16 @@ Vec3 MotionTrack::Sample(float t, bool loop, const Vec3& rest) const {
     if (loop) {
         t -= std::floor(t);
         // Before the first key: from the last key of the previous cycle.
-        if (t < keys.front().time) return Segment(keys, -1, true, t);
+        if (t < keys.front().time) return Segment(-1, true, t);
         // After the last key: on to the first key of the next cycle.
-        if (t >= keys.back().time) return Segment(keys, n - 1, true, t);
+        if (t >= keys.back().time) return Segment(n - 1, true, t);
     } else {
         if (t <= keys.front().time) return keys.front().value;
         if (t >= keys.back().time) return keys.back().value;
     }
     int i = 0;
     while (i + 2 < n && keys[static_cast<std::size_t>(i + 1)].time <= t) ++i;
-    return Segment(keys, i, loop, t);
+    return Segment(i, loop, t);
 }
 
 AnimatorPose AnimatorMotion::Sample(float t, bool loop) const {
@@ -169,6 +185,12 @@ bool AnimatorMotion::Read(const nlohmann::json& j, AnimatorMotion& out, std::str
     }
     out = std::move(m);
     return true;
+}
+
+void AnimatorMotion::Prepare(bool loop) {
+    position.Prepare(loop);
+    rotation.Prepare(loop);
+    scale.Prepare(loop);
 }
 
 }  // namespace engine

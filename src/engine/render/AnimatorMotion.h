@@ -38,9 +38,17 @@ struct MotionKey {
 // Keys in strictly increasing time; an empty track leaves its part of the pose at rest.
 struct MotionTrack {
     std::vector<MotionKey> keys;
+    // The curve's slope at each key, worked out once by Prepare (Sample works them out itself
+    // for a track not prepared for the same looping).
+    std::vector<Vec3> slopes;
+    bool preparedForLoop = false;
 
     bool Empty() const { return keys.empty(); }
+    void Prepare(bool loop);
     Vec3 Sample(float normalizedTime, bool loop, const Vec3& rest) const;
+
+private:
+    Vec3 Segment(int i, bool loop, float t) const;
 };
 
 struct AnimatorMotion {
@@ -52,6 +60,8 @@ struct AnimatorMotion {
     // The pose at a normalised time; the pivot is folded into the pose's translation.
     AnimatorPose Sample(float normalizedTime, bool loop) const;
 
+    // Works out the tracks' slopes for a state that loops or not; call once after reading.
+    void Prepare(bool loop);
     // Reads a state's "motion" object. On failure returns false and says why in `error`.
     static bool Read(const nlohmann::json& json, AnimatorMotion& out, std::string& error);
 };

@@ -256,25 +256,36 @@ TEST_F(AnimatorPoseTest, NegativeBlendIsReportedAndTheDefaultUsed) {
     EXPECT_GT(Apply(*a, VEC3_ZERO).y, 0.5f);  // blending over the default, not snapped
 }
 
+MotionTrack Track(std::vector<MotionKey> keys, bool loop) {
+    MotionTrack track;
+    track.keys = std::move(keys);
+    track.Prepare(loop);
+    return track;
+}
+
 // Sampled densely, a motion stays between its keys (a spline through them would dip below a
 // scale of 0 before the pop) and runs through a key that is not a turn without stopping.
 TEST(MotionTrackTest, NeverOvershootsAndOnlyRestsWhereItTurns) {
-    MotionTrack pop{{{0, Vec3(0)}, {0.12f, Vec3(1.2f)}, {0.24f, Vec3(1)}, {0.8f, Vec3(1)}, {1, Vec3(0)}}};
+    MotionTrack pop =
+        Track({{0, Vec3(0)}, {0.12f, Vec3(1.2f)}, {0.24f, Vec3(1)}, {0.8f, Vec3(1)}, {1, Vec3(0)}}, false);
+    MotionTrack unprepared;
+    unprepared.keys = pop.keys;
     for (int i = 0; i <= 1000; ++i) {
         float v = pop.Sample(static_cast<float>(i) / 1000.0f, false, VEC3_ONE).x;
+        ASSERT_EQ(v, unprepared.Sample(static_cast<float>(i) / 1000.0f, false, VEC3_ONE).x) << i;
         ASSERT_GE(v, 0.0f) << i;
         ASSERT_LE(v, 1.2f) << i;
         if (i >= 240 && i <= 800) {
             ASSERT_FLOAT_EQ(v, 1.0f) << i;
         }
     }
-    MotionTrack climb{{{0, Vec3(0)}, {0.5f, Vec3(1)}, {1, Vec3(3)}}};
+    MotionTrack climb = Track({{0, Vec3(0)}, {0.5f, Vec3(1)}, {1, Vec3(3)}}, false);
     float slope = (climb.Sample(0.51f, false, VEC3_ZERO).y - climb.Sample(0.49f, false, VEC3_ZERO).y) / 0.02f;
     EXPECT_GT(slope, 2.0f);
     EXPECT_FLOAT_EQ(climb.Sample(0.5f, false, VEC3_ZERO).y, 1.0f);
     EXPECT_FLOAT_EQ(climb.Sample(1.5f, false, VEC3_ZERO).y, 3.0f);  // held after the end
     // Looping, a key just after the seam is reached from the last key without a jump.
-    MotionTrack sway{{{0.25f, Vec3(-1)}, {0.75f, Vec3(1)}}};
+    MotionTrack sway = Track({{0.25f, Vec3(-1)}, {0.75f, Vec3(1)}}, true);
     EXPECT_NEAR(sway.Sample(0.9999f, true, VEC3_ZERO).x, sway.Sample(0.0f, true, VEC3_ZERO).x, 1e-3f);
     EXPECT_NEAR(sway.Sample(0.0f, true, VEC3_ZERO).x, 0.0f, 1e-5f);  // halfway from 1 back to -1
 }
