@@ -24,12 +24,13 @@
 //               "scale": [[0, 1, 1, 1], [1, 1, 1, 1]]}}
 //
 // Each track row is [t, x, y, z] at normalised state time t (0..1, strictly increasing):
-// "position" in metres, "rotation" in Euler degrees (Math.h's convention, interpolated per angle
-// so a spin may run 0 to 360), "scale" as factors. Values ease between keys and rest on them
-// (see AnimatorMotion.h); looping states wrap from the last key to the first. "pivot" is the
-// point in the figure's local space that rotation and scale turn about (a fall tips over the
-// feet, not the middle). A missing track stays at rest. Malformed motion is logged with the
-// controller's path and that state simply has no motion.
+// "position" in metres, "rotation" in Euler degrees (Math.h's convention, interpolated per angle,
+// so a non-looping spin may run 0 to 360; a looping one must end where it began), "scale" as
+// factors. Values run smoothly through the keys and never beyond them (see AnimatorMotion.h);
+// looping states run on from the last key into the first. "pivot" is the point in the figure's
+// local space that rotation and scale turn about (a fall tips over the feet, not the middle). A
+// missing track stays at rest. Malformed motion is logged with the controller's path and that
+// state simply has no motion.
 //
 // On a change of state the pose eases from where it was into the new state's motion over
 // "blend" seconds: the transition's own "blend", else the target state's, else DEFAULT_BLEND.
