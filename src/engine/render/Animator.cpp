@@ -16,9 +16,19 @@ const AnimatorState* AnimatorController::FindState(std::string_view name) const 
 
 namespace {
 
-bool ReadTransition(const data::Json& j, AnimatorTransition& t) {
+// A blend time in seconds, or -1 (the default) when absent or not a usable number.
+float ReadBlend(const data::Json& j, bool& ok) {
+    if (!j.contains("blend")) return -1;
+    const auto& b = j["blend"];
+    if (b.is_number() && b.get<float>() >= 0) return b.get<float>();
+    ok = false;
+    return -1;
+}
+
+bool ReadTransition(const data::Json& j, AnimatorTransition& t, bool& blendOk) {
     if (!j.is_object() || !j.contains("to") || !j["to"].is_string()) return false;
     t.to = j["to"].get<std::string>();
+    t.blend = ReadBlend(j, blendOk);
     if (j.contains("exitTime") && j["exitTime"].is_number()) {
         t.hasExitTime = true;
         t.exitTime = j["exitTime"].get<float>();
@@ -47,14 +57,18 @@ bool ReadTransition(const data::Json& j, AnimatorTransition& t) {
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
+    // Keyed by the content folder too, so pointing the assets elsewhere never serves a
+    // controller read from the old folder.
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::string key = Assets::Get().ContentRoot().string() + '|' + path;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto json = Assets::Get().LoadResource(path);
     std::shared_ptr<AnimatorController> c;
     if (json) {
         c = std::make_shared<AnimatorController>();
         const data::Json& j = *json;
         bool ok = true;
+        bool blendsOk = true;
         if (j.contains("parameters") && j["parameters"].is_array())
             for (const auto& p : j["parameters"]) {
                 std::string type = p.value("type", "trigger");
@@ -74,10 +88,22 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
                 st.name = s["name"].get<std::string>();
                 st.duration = s.value("duration", 1.0f);
                 st.loop = s.value("loop", true);
+                st.blend = ReadBlend(s, blendsOk);
+                if (s.contains("motion")) {
+                    AnimatorMotion motion;
+                    std::string error;
+                    if (AnimatorMotion::Read(s["motion"], motion, error)) {
+                        motion.Prepare(st.loop);
+                        st.motion = std::move(motion);
+                    } else {
+                        spdlog::warn("animator controller '{}' state '{}': {}; the state has no motion", path,
+                                     st.name, error);
+                    }
+                }
                 if (s.contains("transitions"))
                     for (const auto& t : s["transitions"]) {
                         AnimatorTransition tr;
-                        if (ReadTransition(t, tr))
+                        if (ReadTransition(t, tr, blendsOk))
                             st.transitions.push_back(tr);
                         else
                             ok = false;
@@ -87,15 +113,18 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
         if (j.contains("anyState"))
             for (const auto& t : j["anyState"]) {
                 AnimatorTransition tr;
-                if (ReadTransition(t, tr))
+                if (ReadTransition(t, tr, blendsOk))
                     c->anyState.push_back(tr);
                 else
                     ok = false;
             }
         c->entry = j.value("entry", c->states.empty() ? std::string() : c->states.front().name);
         if (!ok) spdlog::warn("animator controller '{}' has malformed states or transitions; they are skipped", path);
+        if (!blendsOk)
+            spdlog::warn("animator controller '{}' has a \"blend\" below 0 or not a number; default used",
+                         path);
     }
-    cache[path] = c;
+    cache[key] = c;
     return c;
 }
 
@@ -113,6 +142,8 @@ void Animator::EnsureController() const {
     _loadedPath = controller;
     _controller = controller.empty() ? nullptr : AnimatorController::Load(controller);
     _state = _controller ? _controller->entry : std::string();
+    _blendDuration = 0;
+    _poseValid = false;
 }
 
 void Animator::Awake() { EnsureController(); }
@@ -182,6 +213,8 @@ void Animator::Play(const std::string& state, float normalizedTime) {
     }
     _state = state;
     _time = normalizedTime * (s ? s->duration : 1.0f);
+    _blendDuration = 0;  // a jump: no easing from the old pose
+    _poseValid = false;
 }
 
 void Animator::Play(int stateHash, float normalizedTime) {
@@ -251,13 +284,25 @@ void Animator::Evaluate() {
                     }
         if (!taken) return;
         Consume(*taken);
-        if (!_controller->FindState(taken->to)) {
+        const AnimatorState* target = _controller->FindState(taken->to);
+        if (!target) {
             spdlog::warn("Animator of '{}': transition to unknown state '{}'", Name(), taken->to);
             return;
         }
-        _state = taken->to;
-        _time = 0;
+        Enter(*taken, *target);
     }
+}
+
+void Animator::Enter(const AnimatorTransition& via, const AnimatorState& to) {
+    // Where the figure is now, perhaps itself between two states. Transitions run in the frame's
+    // update, while jobs may be moving nodes, so this must not read the node for the phase: a
+    // pose never asked for was never shown, and one that was shown is cached.
+    _blendFrom = _poseValid ? _pose : ComputePose(false);
+    _blendDuration = via.blend >= 0 ? via.blend : to.blend >= 0 ? to.blend : DEFAULT_BLEND;
+    _blendElapsed = 0;
+    _state = to.name;
+    _time = 0;
+    _poseValid = false;
 }
 
 void Animator::Update() {
@@ -266,7 +311,65 @@ void Animator::Update() {
     _time += Time::DeltaTime() * speed;
     if (s && s->loop && s->duration > 0) _time = std::fmod(_time, s->duration);
     if (s && !s->loop && s->duration > 0 && _time > s->duration) _time = s->duration;
+    if (_blendElapsed < _blendDuration) _blendElapsed += Time::DeltaTime() * speed;
+    _poseValid = false;
     Evaluate();
+}
+
+namespace {
+
+float SmoothStep(float u) {
+    u = Clamp01(u);
+    return u * u * (3.0f - 2.0f * u);
+}
+
+// A well-mixed 32-bit value (the final mix of MurmurHash3).
+std::uint32_t Mix(std::uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return h;
+}
+
+}  // namespace
+
+float Animator::CycleOffset(bool derive) const {
+    if (cycleOffset >= 0) return cycleOffset;
+    if (_derivedOffset < 0) {
+        if (!derive) return 0.0f;
+        // Figures stand metres apart; hashing the position to the centimetre scatters their
+        // phases while the same place always gives the same phase, run after run.
+        Vec3 p = GetNode().Position();
+        auto x = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(p.x * 100.0f)));
+        auto z = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(p.z * 100.0f)));
+        std::uint32_t h = Mix(Mix(x) ^ (z + 0x9e3779b9u));
+        _derivedOffset = static_cast<float>(h >> 8) / 16777216.0f;  // [0, 1)
+    }
+    return _derivedOffset;
+}
+
+AnimatorPose Animator::ComputePose(bool deriveOffset) const {
+    AnimatorPose pose;
+    const AnimatorState* s = _controller ? _controller->FindState(_state) : nullptr;
+    if (s && s->motion) {
+        float t = NormalizedTime();
+        if (s->loop) t += CycleOffset(deriveOffset);
+        pose = s->motion->Sample(t, s->loop);
+    }
+    if (_blendElapsed < _blendDuration)
+        pose = AnimatorPose::Blend(_blendFrom, pose, SmoothStep(_blendElapsed / _blendDuration));
+    return pose;
+}
+
+const AnimatorPose& Animator::Pose() const {
+    EnsureController();
+    if (!_poseValid) {
+        _pose = ComputePose(true);
+        _poseValid = true;
+    }
+    return _pose;
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "engine/render/FigureMesh.h"
+
 namespace engine {
 
 void Mesh::RecalculateBounds() {
@@ -25,7 +27,9 @@ void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vec3(0));
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         Vec3 a = vertices[indices[i]], b = vertices[indices[i + 1]], c = vertices[indices[i + 2]];
-        Vec3 n = glm::cross(b - a, c - a);
+        // Front faces wind clockwise seen from outside in our left-handed world (as AddFace
+        // winds them), so the outward normal is (c - a) x (b - a).
+        Vec3 n = glm::cross(c - a, b - a);
         for (int k = 0; k < 3; ++k) normals[indices[i + k]] += n;
     }
     for (Vec3& n : normals) n = Normalize(n);
@@ -157,6 +161,7 @@ std::shared_ptr<Mesh> Mesh::Make(MeshKind kind, const Vec3& size) {
         case MeshKind::Capsule: return solid(Capsule(size.x, size.y));
         case MeshKind::Plane: return Plane({size.x, size.z});
         case MeshKind::Quad: return Quad({size.x, size.y});
+        case MeshKind::Figure: return BuildFigureMesh(size);
         case MeshKind::None:
         case MeshKind::Custom: break;
     }

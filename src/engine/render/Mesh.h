@@ -11,8 +11,19 @@
 
 namespace engine {
 
-// The shapes a mesh filter can make without a vertex list. Sizes are full extents.
-enum class MeshKind : std::int32_t { None = 0, Box = 1, Sphere = 2, Cylinder = 3, Capsule = 4, Plane = 5, Quad = 6, Custom = 7 };
+// The shapes a mesh filter can make without a vertex list. Sizes are full extents. Figure is the
+// hockey player (FigureMesh.h), filling its size exactly as a capsule of that size would.
+enum class MeshKind : std::int32_t {
+    None = 0,
+    Box = 1,
+    Sphere = 2,
+    Cylinder = 3,
+    Capsule = 4,
+    Plane = 5,
+    Quad = 6,
+    Custom = 7,
+    Figure = 8
+};
 
 class Mesh {
 public:
@@ -26,7 +37,8 @@ public:
 
     // Recomputes Bounds() from the vertices (zero box for an empty mesh).
     void RecalculateBounds();
-    // Smooth normals from the triangles.
+    // Smooth normals from the triangles, pointing to the side their corners wind clockwise
+    // round (the front face in our left-handed world).
     void RecalculateNormals();
     const Bounds& LocalBounds() const { return _bounds; }
     // Quads (four indices each, in order) become two triangles.

@@ -24,6 +24,7 @@ void RegisterRenderComponents() {
     r.Add<Animator>("Animator")
         .Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed)
+        .Field("cycleOffset", &Animator::cycleOffset)
         .Operation("SetTrigger", static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger));
     r.Add<ParticleSystem>("ParticleSystem")
         .Field("duration", &ParticleSystem::duration)
