@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "actors/ActorComponents.h"
 #include "level/LevelComponents.h"
 #include "support/GameFixture.h"
 
@@ -23,6 +24,7 @@ protected:
         GameFixture::SetUp();
         engine::RegisterEngineComponents();
         game::RegisterLevelComponents();
+        game::RegisterActorComponents();  // the bars of bosses and obstacles face the camera
         // The packaged content: templates, materials, the puck's physics material.
         engine::Assets::Get().SetContentRoot(RR_CONTENT_DIR);
     }

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/SceneObject.h"
+#include "engine/render/Animator.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -90,8 +91,8 @@ void SkyColors(DrawList& out, const Camera& camera) {
 }  // namespace
 
 Mat4 FigurePose(const SceneObject& object) {
-    (void)object;
-    return Mat4(1.0f);
+    const Animator* animator = object.GetComponent<Animator>();
+    return animator && animator->IsActiveAndEnabled() ? animator->PoseMatrix() : Mat4(1.0f);
 }
 
 ShadeMode ShadeModeOf(const std::string& shader) {
@@ -149,6 +150,9 @@ void BuildDrawList(const Camera& camera, DrawList& out) {
         const MaterialPropertyBlock* block = renderer->PropertyBlock(0);
         InstanceData data;
         data.model = world * FigurePose(renderer->GetSceneObject());
+        // Shrunk to nothing (an animation's hidden state): nothing to draw, and no inverse for
+        // the normals to take.
+        if (std::abs(glm::determinant(glm::mat3(data.model))) < 1e-12f) continue;
         data.color = ColorOf(block, material.get(), BASE, {1, 1, 1, 1});
         ShadeMode mode = material ? ShadeModeOf(material->Shader()) : ShadeMode::Lit;
         if (mode == ShadeMode::FourColor) {

@@ -9,6 +9,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -20,6 +22,7 @@ void AppendAll(DrawList& out, TextSystem& text) {
         text.Layout(mesh->text, TextStyle::For(*mesh), layout);
         if (layout.quads.empty()) continue;
         Mat4 world = mesh->GetNode().LocalToWorldMatrix() * FigurePose(mesh->GetSceneObject());
+        if (std::abs(glm::determinant(glm::mat3(world))) < 1e-12f) continue;  // shrunk to nothing
         // Text reads from its -z side. Seen from behind (a number on a turned player's back),
         // it is mirrored back so it never shows reversed.
         Vec3 facing = -Vec3(world[2]);
