@@ -35,6 +35,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     std::string size;
     auto* sizeOption = cli.add_option("--size", size, "Window size WxH in points (default 450x800; screenshots: pixels)");
     cli.add_flag("--offscreen", out.offscreen, "Draw without showing a window (SDL's offscreen video driver)");
+    cli.add_flag("--gles", out.gles, "Draw through OpenGL ES 3.0, as a phone does, instead of OpenGL 3.3 core");
 
     auto* levels = cli.add_subcommand("levels", "Tools for the level set");
     levels->fallthrough();

@@ -31,6 +31,7 @@ struct Options {
     int windowWidth = 450;       // --size WxH, in screen points (screenshots: pixels)
     int windowHeight = 800;
     bool offscreen = false;      // --offscreen: no window shown (the offscreen video driver)
+    bool gles = false;           // --gles: draw through OpenGL ES 3.0, as on a phone
 
     // `levels check`: validate the stages and let the bot play each with seeds 1..levelSeeds.
     bool levelsCheck = false;

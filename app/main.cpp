@@ -113,6 +113,7 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
     // A screenshot is always drawn offscreen, so it looks the same with or without a display.
     windowSettings.offscreen = options.offscreen || screenshot;
     windowSettings.resizable = !screenshot;
+    windowSettings.gles = options.gles;
     windowSettings.vsync = !screenshot;
     if (!windowSettings.offscreen && !engine::Window::HasDisplay()) {
         std::printf("Rink Relay: there is no display to open a window on, so the built-in player plays headless "
@@ -128,7 +129,7 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
         std::cerr << "rinkrelay: " << why << "\n";
         return 1;
     }
-    game::PlatformInfo::SetGraphicsDevice(game::GraphicsDevice::OpenGLCore);
+    game::PlatformInfo::SetGraphicsDevice(options.gles ? game::GraphicsDevice::OpenGLES3 : game::GraphicsDevice::OpenGLCore);
     engine::gl::FrameRenderer renderer;
     if (!renderer.Init(window.Flavour(), why)) {
         std::cerr << "rinkrelay: the renderer cannot start: " << why << "\n";
@@ -148,6 +149,7 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
             stage.stage = options.stage;
             stage.bot = options.bot;
             stage.maxGameSeconds = screenshot ? std::max(options.maxGameSeconds, options.atSeconds + 1) : options.maxGameSeconds;
+            if (screenshot) stage.continueUntil = options.atSeconds + 1;
             if (!LoadTaps(options, stage)) return 2;
             runner::StageRunner run(game, stage);
             report.levels.push_back(run.Run());

@@ -63,6 +63,8 @@ LevelReport StageRunner::Run() {
         if (readyTime >= 0 && (state == GameState::WinLevel || state == GameState::Loose)) break;
         if (engine::Application::IsQuitRequested()) break;
     }
+    double endTime = engine::Time::FrameTime();
+    while (engine::Time::FrameTime() < _settings.continueUntil && !engine::Application::IsQuitRequested()) _session.Step();
 
     LevelReport report;
     report.scene = _settings.stage;
@@ -72,7 +74,7 @@ LevelReport StageRunner::Run() {
     report.throws = GameLogic::ThrownCount();
     report.coins = logic->GetCollectedCoinCount();
     report.keys = keys;
-    report.gameSeconds = readyTime >= 0 ? engine::Time::FrameTime() - readyTime : 0;
+    report.gameSeconds = readyTime >= 0 ? endTime - readyTime : 0;
     if (state == GameState::WinLevel) {
         report.result = "won";
     } else if (state == GameState::Loose) {

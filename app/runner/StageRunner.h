@@ -22,6 +22,9 @@ struct StageSettings {
     bool bot = false;
     std::optional<TapScript> taps;
     double maxGameSeconds = 180;
+    // Frames go on after the level has ended until this game time (a screenshot of the ending);
+    // the report is the one of the ending.
+    double continueUntil = 0;
     // When set, the game times of the taps played are written here (a script --taps replays).
     std::filesystem::path recordTaps;
     // Called once, after the first frame played once the stage is ready for taps: by then every

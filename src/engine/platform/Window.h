@@ -22,6 +22,7 @@ struct WindowSettings {
     bool resizable = true;
     bool vsync = true;
     bool offscreen = false;  // no display wanted: the offscreen driver, a hidden window
+    bool gles = false;       // an OpenGL ES 3.0 context, as phones have, instead of 3.3 core
 };
 
 class Window {
@@ -31,7 +32,7 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Opens the window and makes its GL 3.3 core context current; false with the reason.
+    // Opens the window and makes its GL context current (3.3 core, or ES 3.0); false with the reason.
     bool Open(const WindowSettings& settings, std::string& why);
     bool IsOpen() const { return _window != nullptr; }
     // Takes the events waiting, pushing them into the engine's input.
@@ -40,7 +41,7 @@ public:
     int DrawableWidth() const { return _drawableWidth; }
     int DrawableHeight() const { return _drawableHeight; }
     const std::string& VideoDriver() const { return _driver; }
-    gl::GlFlavour Flavour() const { return gl::GlFlavour::Desktop33; }
+    gl::GlFlavour Flavour() const { return _flavour; }
 
     // True when SDL finds a real display to open windows on (not only the offscreen or dummy
     // drivers). Leaves SDL's video shut down again.
@@ -55,6 +56,7 @@ private:
     int _drawableWidth = 0, _drawableHeight = 0;
     int _pointsWidth = 0, _pointsHeight = 0;
     bool _mouseDown = false;
+    gl::GlFlavour _flavour = gl::GlFlavour::Desktop33;
 };
 
 }  // namespace engine
