@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Draws the screenshots of docs/screenshots/ with the game's own --screenshot (offscreen, no
+# display needed): a simple stage in play and a boss stage, both played by the built-in player
+# with a fixed seed. Run after a build: scripts/screenshots.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+out=$root/docs/screenshots
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+mkdir -p "$out"
+shoot() {  # name stage seconds
+  "$build/app/rinkrelay" --stage "$2" --bot --seed 1 --screenshot "$out/$1.png" --at-seconds "$3" --size 540x960 \
+    --data-dir "$data/$1" --log-level warn
+}
+shoot simple_stage level_0260 2.5
+shoot boss_stage boss_level_0010 3
