@@ -141,6 +141,7 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
     runner::FramePresenter presenter(window, renderer, present);
 
     runner::RunReport report;
+    auto started = std::chrono::steady_clock::now();
     {
         runner::GameSession game(SessionFrom(options, seed));
         game.afterFrame = [&presenter] { presenter.AfterFrame(); };
@@ -167,6 +168,10 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
         }
         report.saved = runner::SavedCounters();
     }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!screenshot && seconds > 0)
+        spdlog::info("{} frames drawn in {:.1f} s: {:.1f} a second", presenter.FramesDrawn(), seconds,
+                     presenter.FramesDrawn() / seconds);
     if (screenshot) {
         if (!presenter.ScreenshotTaken()) {
             std::cerr << "rinkrelay: the run ended before " << options.atSeconds << " s of game time; no screenshot\n";
