@@ -6,6 +6,7 @@
 #include "engine/SceneObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RadialFill.h"
 #include "engine/tween/NodeTweens.h"
 
 namespace game {
@@ -13,11 +14,19 @@ namespace game {
 void IceHole::Start() {
     _fillAmount = 0;
     _fillColor = fillColor.Evaluate(0);
+    ShowFill();
     if (engine::TextMesh* text = countText.Get()) {
         text->text = std::to_string(0);  // (assigning the literal trips a false -Wrestrict in g++ 12)
         SetAlpha(*text, 0);
     }
     SetSize();
+}
+
+void IceHole::ShowFill() {
+    if (engine::RadialFill* bar = fillImage.Get()) {
+        bar->fillAmount = _fillAmount;
+        bar->color = _fillColor;
+    }
 }
 
 void IceHole::SetSize() { GetNode().SetLocalScale(engine::VEC3_ONE * diameter); }
@@ -43,9 +52,15 @@ void IceHole::IncreaseCatchedPucks() {
     float p = std::clamp(static_cast<float>(PucksCatched) / static_cast<float>(puckCount), 0.0f, 1.0f);
     _progressTween.Kill();
     engine::Sequence s = engine::Tweens::NewSequence();
-    s.Append(engine::Tweens::To([this] { return _fillAmount; }, [this](float f) { _fillAmount = f; }, p, FILL_DURATION)
+    s.Append(engine::Tweens::To([this] { return _fillAmount; }, [this](float f) {
+                                  _fillAmount = f;
+                                  ShowFill();
+                              }, p, FILL_DURATION)
                  .SetEase(engine::Ease::OutQuad));
-    s.Join(engine::Tweens::To([this] { return _fillColor; }, [this](engine::Color c) { _fillColor = c; },
+    s.Join(engine::Tweens::To([this] { return _fillColor; }, [this](engine::Color c) {
+                                  _fillColor = c;
+                                  ShowFill();
+                              },
                               fillColor.Evaluate(p), FILL_DURATION)
                .SetEase(engine::Ease::OutQuad));
     s.SetLink(*this);
@@ -57,6 +72,7 @@ void IceHole::Describe() {
         .Add<IceHole>("IceHole")
         .Field("fillColor", &IceHole::fillColor)
         .Field("countText", &IceHole::countText)
+        .Field("fillImage", &IceHole::fillImage)
         .Field("puckCount", &IceHole::puckCount)
         .Field("respawnDelay", &IceHole::respawnDelay)
         .Field("diameter", &IceHole::diameter)

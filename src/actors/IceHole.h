@@ -4,15 +4,15 @@
 // enters the hole's trigger, calls IncreaseCatchedPucks, and loses the level when IsEnd (else
 // the puck comes back after respawnDelay).
 //
-// The bar (fill and colour) is an interface image that belongs to the screens; until one is
-// attached the hole keeps the shown values (FillAmount, FillColor) for it to draw. The count is
-// world text above the hole.
+// The bar (fill and colour) is a ring around the hole (`fillImage`, optional); the hole also
+// keeps the values shown (FillAmount, FillColor). The count is world text above the hole.
 #include "actors/ColorGradient.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
+class RadialFill;
 class TextMesh;
 }
 
@@ -25,6 +25,7 @@ public:
 
     ColorGradient fillColor;                 // bar colour by fill (0..1)
     engine::Ref<engine::TextMesh> countText;  // optional
+    engine::Ref<engine::RadialFill> fillImage;  // optional: the bar
     int puckCount = 3;        // the puck that makes the count equal to this loses the level
     float respawnDelay = 1;   // seconds before a swallowed puck comes back
     float diameter = 1;       // uniform scale of the hole
@@ -48,6 +49,7 @@ protected:
     void Start() override;
 
 private:
+    void ShowFill();
     engine::Tween _progressTween;
     float _fillAmount = 0;
     engine::Color _fillColor{1, 1, 1, 1};

@@ -2,6 +2,9 @@
 
 #include "ActorFixture.h"
 #include "actors/IceHole.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RadialFill.h"
+#include "engine/render/Renderer.h"
 
 using namespace game;
 using engine::Vec3;
@@ -56,6 +59,36 @@ TEST_F(IceHoleTest, ThreePucksFillTheBarInThirdsAndEndIt) {
         EXPECT_NEAR(hole->countText->GetNode().LocalScale().x, 1, 1e-5f);  // back to its size
     }
     EXPECT_TRUE(hole->IsEnd());
+}
+
+// The bar drawn around the hole: a ring that fills clockwise from the hole's forward as pucks
+// go in, in the colour of its fill.
+TEST_F(IceHoleTest, TheRingAroundTheHoleShowsTheFill) {
+    engine::SceneObject* o = engine::SceneObject::Create("IceHole");
+    auto* hole = o->AddComponent<IceHole>();
+    hole->fillColor = ColorGradient({{0, {1, 1, 1, 1}}, {1, {1, 0, 0, 1}}});
+    hole->puckCount = 2;
+    engine::SceneObject* ring = engine::SceneObject::Create("Fill");
+    ring->GetNode().SetParent(&o->GetNode(), false);
+    ring->AddComponent<engine::MeshFilter>()->kind = engine::MeshKind::Custom;
+    auto* renderer = ring->AddComponent<engine::MeshRenderer>();
+    auto* bar = ring->AddComponent<engine::RadialFill>();
+    bar->innerRadius = 1;
+    bar->outerRadius = 1.2f;
+    hole->fillImage = bar;
+    loop.Step();
+    EXPECT_TRUE(bar->FillMesh()->indices.empty()) << "empty at the start";
+    hole->IncreaseCatchedPucks();
+    loop.RunFor(0.5);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.5f);
+    const engine::Mesh& half = *bar->FillMesh();
+    ASSERT_FALSE(half.indices.empty());
+    for (const Vec3& v : half.vertices) {
+        EXPECT_GE(v.x, -1e-4f) << "half a ring lies on the +x side";
+        float r = glm::length(v);
+        EXPECT_TRUE(std::abs(r - 1) < 1e-4f || std::abs(r - 1.2f) < 1e-4f);
+    }
+    EXPECT_EQ(renderer->EffectiveColor(), hole->fillColor.Evaluate(0.5f));
 }
 
 TEST_F(IceHoleTest, AHoleWithoutCountTextStillFillsItsBar) {

@@ -5,6 +5,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RadialFill.h"
 #include "engine/render/Spinner.h"
 
 namespace engine {
@@ -49,6 +50,12 @@ void RegisterRenderComponents() {
         .Field("radius", &BlobShadow::radius)
         .Field("opacity", &BlobShadow::opacity)
         .Field("groundHeight", &BlobShadow::groundHeight);
+    r.Add<RadialFill>("RadialFill")
+        .Field("innerRadius", &RadialFill::innerRadius)
+        .Field("outerRadius", &RadialFill::outerRadius)
+        .Field("segments", &RadialFill::segments)
+        .Field("fillAmount", &RadialFill::fillAmount)
+        .Field("color", &RadialFill::color);
     r.Add<Spinner>("Spinner").Field("degreesPerSecond", &Spinner::degreesPerSecond);
     r.Add<TextMesh>("TextMesh")
         .Field("text", &TextMesh::text)
