@@ -27,14 +27,19 @@ function(rr_add_module NAME)
   endif()
 endfunction()
 
-# rr_add_tests(NAME LIBS ...): test_NAME from tests/NAME/*.cpp, each test registered with CTest.
+# rr_add_tests(NAME LIBS ... [ENV VAR=VALUE ...]): test_NAME from tests/NAME/*.cpp, each test
+# registered with CTest (with the environment given, if any).
 function(rr_add_tests NAME)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
   file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${NAME}/*.cpp)
   add_executable(test_${NAME} ${SOURCES})
   target_include_directories(test_${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${NAME} PRIVATE ${ARG_LIBS} rr_testsupport GTest::gtest GTest::gmock)
-  gtest_discover_tests(test_${NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${NAME})
+  if(ARG_ENV)
+    gtest_discover_tests(test_${NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${NAME} ENVIRONMENT "${ARG_ENV}")
+  else()
+    gtest_discover_tests(test_${NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${NAME})
+  endif()
 endfunction()
 
 # rr_add_game(NAME FOLDERS ... DEPS ...): one static library rr_NAME from several src/ folders,
