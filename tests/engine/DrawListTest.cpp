@@ -4,10 +4,12 @@
 
 #include "engine/Camera.h"
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderables.h"
 #include "engine/render/Renderer.h"
 #include "support/EngineFixture.h"
 
@@ -82,6 +84,9 @@ TEST_F(DrawListTest, DisabledAndDestroyedRenderersAreNotDrawn) {
     EXPECT_TRUE(Build().instances.empty());
     a->SetEnabled(true);
     EXPECT_EQ(Build().instances.size(), 1u);
+    // A cleared world leaves nothing behind for the next frame to read.
+    World::Get().Clear();
+    EXPECT_TRUE(Renderables<Renderer>::All().empty());
 }
 
 TEST_F(DrawListTest, TransparentThingsComeFarthestFirstAndOverridesWin) {

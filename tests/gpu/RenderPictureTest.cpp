@@ -11,6 +11,7 @@
 #include "engine/render/text/TextSystem.h"
 #include "gpu/OffscreenGl.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using testsupport::OffscreenGl;
@@ -31,9 +32,12 @@ protected:
         o->GetNode().SetPosition({0, 0, -10});  // looking along +z at the origin
     }
     void TearDown() override {
+        // Whatever was drawn, the GL reported no error.
+        EXPECT_FALSE(log.Contains("OpenGL error", spdlog::level::err));
         RenderSettings::Reset();
         EngineFixture::TearDown();
     }
+    testsupport::LogCapture log;
 
     MeshRenderer* Shape(MeshKind kind, const Vec3& at, const Vec3& size, const Color& color, const char* shader = "Unlit") {
         SceneObject* o = SceneObject::Create("shape");

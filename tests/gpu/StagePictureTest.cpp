@@ -15,6 +15,7 @@
 #include "level/BossObstacle.h"
 #include "runner/GameSession.h"
 #include "runner/StageRunner.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 using testsupport::OffscreenGl;
@@ -82,6 +83,8 @@ std::vector<StageShot> Shoot(const char* stage, std::uint64_t seed, std::vector<
 class StagePictureTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { ASSERT_TRUE(OffscreenGl::Get().Ready()) << OffscreenGl::Get().Why(); }
+    void TearDown() override { EXPECT_FALSE(log.Contains("OpenGL error", spdlog::level::err)); }
+    testsupport::LogCapture log;
 };
 
 // Just after the stage is ready the camera still looks down the rink at the gates; a second

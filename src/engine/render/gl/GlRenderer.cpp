@@ -315,6 +315,14 @@ void GlRenderer::Render(const DrawList& list, int width, int height) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     DropUnusedMeshes();
+    ReportErrors();
+}
+
+// A GL error means a fault of ours (a bad state or size): said once per kind, not every frame.
+void GlRenderer::ReportErrors() {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        if (_reportedErrors.insert(error).second) spdlog::error("OpenGL error 0x{:04x} while drawing a frame", error);
+    }
 }
 
 }  // namespace engine::gl

@@ -6,6 +6,7 @@
 // Needs a current GL context for its whole life (construct after the window, destroy before).
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ private:
     void DrawParticles(const DrawList& list);
     void DrawText(const DrawList& list);
     void DropUnusedMeshes();
+    void ReportErrors();
 
     bool _ready = false;
     MeshProgram _mesh;
@@ -65,6 +67,7 @@ private:
     std::map<const Mesh*, GpuMesh> _meshes;
     int _drawCalls = 0;
     std::uint64_t _frame = 0;
+    std::set<unsigned> _reportedErrors;
 };
 
 }  // namespace engine::gl

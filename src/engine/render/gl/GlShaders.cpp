@@ -178,9 +178,9 @@ void main() {
         float diffuse = max(dot(n, toLight), 0.0);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 toEye = normalize(uCameraPosition - vWorld);
-        float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 8.0 + 56.0 * uSmoothness) * (0.08 + 0.5 * uSmoothness);
+        float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 8.0 + 56.0 * uSmoothness) * (0.08 + 0.5 * uSmoothness);
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
-        lit = color.rgb * mix(ambient * 1.15, uLightColor * 1.05, diffuse * 0.85) + uLightColor * spec + rim;
+        lit = color.rgb * mix(ambient * 1.15, uLightColor * 1.05, diffuse * 0.85) + uLightColor * specular + rim;
     }
     lit += vEmission.rgb * vEmission.a * 0.6;
     fragColor = vec4(lit, color.a);
