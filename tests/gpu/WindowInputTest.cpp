@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/Camera.h"
 #include "engine/input/Input.h"
 #include "gpu/OffscreenGl.h"
 
@@ -96,6 +97,25 @@ TEST_F(WindowInputTest, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
     Push(quit);
     Frame();
     EXPECT_TRUE(engine::Application::IsQuitRequested());
+}
+
+TEST_F(WindowInputTest, AResizedWindowGivesTheCameraItsNewSizeAndClicksFollow) {
+    engine::Window& window = OffscreenGl::Get().Window();
+    SDL_Window* handle = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(handle, nullptr);
+    SDL_SetWindowSize(handle, 90, 160);
+    Frame();
+    EXPECT_EQ(window.DrawableWidth(), 90);
+    EXPECT_EQ(window.DrawableHeight(), 160);
+    EXPECT_EQ(engine::Camera::ScreenWidth(), 90);
+    EXPECT_EQ(engine::Camera::ScreenHeight(), 160);
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 30, 40));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 120);  // from the new bottom
+    SDL_SetWindowSize(handle, 64, 64);
+    Frame();
+    EXPECT_EQ(window.DrawableWidth(), 64);
 }
 
 }  // namespace
