@@ -1,4 +1,5 @@
-// rinkrelay: the game. `--headless --stage SCENE` plays one stage without a window.
+// rinkrelay: the game, in its window (or drawn offscreen for a screenshot); `--headless` plays
+// the same game without one, `--stage SCENE` one stage, `levels check` checks the level set.
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -75,8 +76,7 @@ int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
 }
 
 
-// The whole game without a window. The saved state is written when the run ends, however it
-// ends (the goal reached, a limit, the back key pressed twice).
+// Prints the levels of a whole-game run and writes its report.
 int PrintGame(const app::Options& options, const runner::RunReport& report) {
     int won = 0;
     for (const runner::LevelReport& level : report.levels) {
@@ -87,6 +87,8 @@ int PrintGame(const app::Options& options, const runner::RunReport& report) {
     return WriteReport(options, report);
 }
 
+// The whole game without a window. The saved state is written when the run ends, however it
+// ends (the goal reached, a limit, the back key pressed twice).
 int RunHeadlessGame(const app::Options& options, std::uint64_t seed) {
     runner::GameRunSettings settings;
     settings.bot = options.bot;

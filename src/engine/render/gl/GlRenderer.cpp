@@ -155,7 +155,7 @@ void GlRenderer::BindInstances(std::uint32_t first) {
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, emission)));
 }
 
-void GlRenderer::DrawBatches(const DrawList& list, const std::vector<MeshBatch>& batches) {
+void GlRenderer::DrawBatches(const std::vector<MeshBatch>& batches) {
     for (const MeshBatch& batch : batches) {
         if (!batch.mesh || batch.mesh->indices.empty()) continue;
         GpuMesh& gpu = Upload(batch.mesh);
@@ -168,7 +168,6 @@ void GlRenderer::DrawBatches(const DrawList& list, const std::vector<MeshBatch>&
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.instanceCount));
         ++_drawCalls;
     }
-    (void)list;
 }
 
 void GlRenderer::DrawSky(const DrawList& list) {
@@ -301,14 +300,14 @@ void GlRenderer::Render(const DrawList& list, int width, int height) {
     SetColor3(_mesh.ambientSky, list.ambientSky);
     SetColor3(_mesh.ambientGround, list.ambientGround);
     SetVec3(_mesh.cameraPosition, list.cameraPosition);
-    DrawBatches(list, list.opaque);
+    DrawBatches(list.opaque);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawShadows(list);
     glUseProgram(_mesh.id);
-    DrawBatches(list, list.transparent);
+    DrawBatches(list.transparent);
     DrawParticles(list);
     DrawText(list);
     glDepthMask(GL_TRUE);

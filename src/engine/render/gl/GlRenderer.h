@@ -45,7 +45,7 @@ private:
     };
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     void BindInstances(std::uint32_t first);
-    void DrawBatches(const DrawList& list, const std::vector<MeshBatch>& batches);
+    void DrawBatches(const std::vector<MeshBatch>& batches);
     void DrawSky(const DrawList& list);
     void DrawShadows(const DrawList& list);
     void DrawParticles(const DrawList& list);
