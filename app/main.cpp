@@ -141,6 +141,9 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
     if (screenshot) present.screenshot = options.screenshotFile;
     present.atSeconds = options.atSeconds;
     runner::FramePresenter presenter(window, renderer, present);
+    if (!windowSettings.offscreen)
+        std::printf("Rink Relay: click or tap the ice to throw; Escape twice (or closing the window) quits, "
+                    "progress is saved.\n");
 
     runner::RunReport report;
     auto started = std::chrono::steady_clock::now();
