@@ -20,6 +20,7 @@
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/BackgroundWriter.h"
@@ -82,6 +83,8 @@ GameSession::GameSession(const SessionSettings& settings) {
     if (!_sdk->WaitUntilInitialized(std::chrono::seconds(30)))
         throw std::runtime_error("the publisher SDK did not initialise");
     _loop = std::make_unique<engine::Loop>();
+    // Presses on the interface are the interface's, never a throw.
+    engine::ui::UiSystem::Install(*_loop);
 }
 
 GameSession::~GameSession() {

@@ -4,6 +4,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ void RegisterEngineComponents() {
         .Field("backgroundColor", &Camera::backgroundColor);
     RegisterRenderComponents();
     RegisterPhysicsComponents();
+    ui::RegisterUiComponents();
 }
 
 }  // namespace engine

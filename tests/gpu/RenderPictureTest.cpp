@@ -9,6 +9,9 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/text/TextSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "gpu/OffscreenGl.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
@@ -140,6 +143,43 @@ TEST_F(RenderPictureTest, WorldTextAndColourEmojiShow) {
         for (int x = 0; x < p.width; ++x)
             if (white(p.At(x, y))) (x < p.width / 2 ? whiteLeft : whiteRight)++;
     EXPECT_GT(whiteLeft, whiteRight * 4);
+}
+
+TEST_F(RenderPictureTest, TheInterfaceDrawsOverTheSceneWhereItsLayoutPutsIt) {
+    Shape(MeshKind::Box, {0, 0, 0}, {6, 6, 0.2f}, {0, 0, 1, 1});  // the scene behind: blue
+    SceneObject* root = SceneObject::Create("Canvas");
+    root->AddComponent<ui::Canvas>()->referenceResolution = {200, 200};
+    root->AddComponent<ui::RectTransform>();
+    auto element = [&](Vec2 anchor, Vec2 size) {
+        SceneObject* o = SceneObject::Create("element");
+        o->GetNode().SetParent(&root->GetNode(), false);
+        auto* rt = o->AddComponent<ui::RectTransform>();
+        rt->anchorMin = rt->anchorMax = anchor;
+        rt->sizeDelta = size;
+        return o;
+    };
+    // A red panel at the bottom left, half of it filled green from the left.
+    auto* panel = element({0.25f, 0.25f}, {60, 60})->AddComponent<ui::Image>();
+    panel->color = {1, 0, 0, 1};
+    auto* bar = element({0.25f, 0.25f}, {60, 60})->AddComponent<ui::Image>();
+    bar->color = {0, 1, 0, 1};
+    bar->fillMethod = ui::Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    // A white label at the top.
+    auto* label = element({0.5f, 0.85f}, {180, 40})->AddComponent<ui::Text>();
+    label->text = "LEVEL 10";
+    label->fontSize = 30;
+    Picture p = OffscreenGl::Get().Draw(200, 200);
+    EXPECT_TRUE(Near(p.At(40, 150), 0, 255, 0)) << "the filled half";
+    EXPECT_TRUE(Near(p.At(60, 150), 255, 0, 0)) << "the empty half shows the panel";
+    EXPECT_TRUE(Near(p.At(150, 150), 0, 0, 255, 80) || p.At(150, 150).b > 150) << "the scene where there is no interface";
+    double white = 0;
+    for (int y = 10; y < 50; ++y)
+        for (int x = 10; x < 190; ++x) {
+            Rgb c = p.At(x, y);
+            white += (c.r > 200 && c.g > 200 && c.b > 200) ? 1 : 0;
+        }
+    EXPECT_GT(white, 150) << "the label's letters";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/render/Renderables.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldText.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -110,12 +111,15 @@ void DrawList::Clear() {
     particles.clear();
     shadows.clear();
     glyphs.clear();
+    uiVertices.clear();
+    uiIndices.clear();
+    atlas = {};
     stats = {};
 }
 
 int DrawList::DrawCalls() const {
     return static_cast<int>(opaque.size() + transparent.size()) + (particles.empty() ? 0 : 1) +
-           (shadows.empty() ? 0 : 1) + (glyphs.empty() ? 0 : 1) + 1;
+           (shadows.empty() ? 0 : 1) + (glyphs.empty() ? 0 : 1) + (uiIndices.empty() ? 0 : 1) + 1;
 }
 
 void BuildDrawList(const Camera& camera, DrawList& out) {
@@ -227,6 +231,9 @@ void BuildDrawList(const Camera& camera, DrawList& out) {
     }
 
     AppendWorldText(out);
+    // The interface as it stands at the end of the frame (screens animate in their updates).
+    ui::UiSystem::Layout();
+    ui::UiSystem::AppendTo(out);
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 // measured and tested without a graphics context.
 //
 // Draw order: sky, opaque batches, blob shadows, transparent batches back to front, particles,
-// text.
+// world text, then the user interface.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -63,6 +63,15 @@ struct GlyphQuad {
     Color color;
 };
 
+// A vertex of the user interface, in screen pixels from the bottom left; `textured` 1 samples
+// the glyph atlas, 0 is plain colour.
+struct UiVertex {
+    Vec2 position;
+    Vec2 uv;
+    Color color;
+    float textured = 0;
+};
+
 struct DrawStats {
     int renderers = 0;  // enabled renderers looked at
     int culled = 0;     // of those, outside the view
@@ -83,6 +92,9 @@ struct DrawList {
     std::vector<ParticleSprite> particles;
     std::vector<ShadowBlob> shadows;
     std::vector<GlyphQuad> glyphs;
+    // The user interface over everything, in drawing order: one draw.
+    std::vector<UiVertex> uiVertices;
+    std::vector<std::uint32_t> uiIndices;
     // The glyph atlas the glyphs sample (RGBA, rows bottom to top as texture rows go).
     struct Atlas {
         const std::uint8_t* pixels = nullptr;
@@ -92,7 +104,8 @@ struct DrawList {
     DrawStats stats;
 
     void Clear();
-    // Draw calls the list costs: one per batch, one each for particles, shadows, text and the sky.
+    // Draw calls the list costs: one per batch, one each for particles, shadows, text, the
+    // interface and the sky.
     int DrawCalls() const;
 };
 

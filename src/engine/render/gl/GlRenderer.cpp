@@ -29,22 +29,23 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &gpu.vbo);
         glDeleteBuffers(1, &gpu.ibo);
     }
-    unsigned buffers[] = {_instanceBuffer, _quadBuffer, _shadowBuffer, _particleBuffer, _textBuffer, _textIndices};
-    glDeleteBuffers(6, buffers);
-    unsigned arrays[] = {_emptyVao, _shadowVao, _particleVao, _textVao};
-    glDeleteVertexArrays(4, arrays);
+    unsigned buffers[] = {_instanceBuffer, _quadBuffer, _shadowBuffer, _particleBuffer, _textBuffer, _textIndices, _uiBuffer, _uiIndices};
+    glDeleteBuffers(8, buffers);
+    unsigned arrays[] = {_emptyVao, _shadowVao, _particleVao, _textVao, _uiVao};
+    glDeleteVertexArrays(5, arrays);
     if (_atlas) glDeleteTextures(1, &_atlas);
-    for (unsigned p : {_mesh.id, _skyProgram, _shadowProgram, _particleProgram, _textProgram}) glDeleteProgram(p);
+    for (unsigned p : {_mesh.id, _skyProgram, _shadowProgram, _particleProgram, _textProgram, _uiProgram}) glDeleteProgram(p);
 }
 
 bool GlRenderer::Init(GlFlavour flavour, std::string& why) {
     _mesh.id = CompileProgram(MESH_SHADER, flavour, why);
     if (!_mesh.id) return false;
     _skyProgram = CompileProgram(SKY_SHADER, flavour, why);
-    _shadowProgram = CompileProgram(SHADOW_SHADER, flavour, why);
-    _particleProgram = CompileProgram(PARTICLE_SHADER, flavour, why);
-    _textProgram = CompileProgram(TEXT_SHADER, flavour, why);
-    if (!_skyProgram || !_shadowProgram || !_particleProgram || !_textProgram) return false;
+    if (_skyProgram) _shadowProgram = CompileProgram(SHADOW_SHADER, flavour, why);
+    if (_shadowProgram) _particleProgram = CompileProgram(PARTICLE_SHADER, flavour, why);
+    if (_particleProgram) _textProgram = CompileProgram(TEXT_SHADER, flavour, why);
+    if (_textProgram) _uiProgram = CompileProgram(UI_SHADER, flavour, why);
+    if (!_skyProgram || !_shadowProgram || !_particleProgram || !_textProgram || !_uiProgram) return false;
     auto u = [&](const char* name) { return glGetUniformLocation(_mesh.id, name); };
     _mesh.viewProjection = u("uViewProjection");
     _mesh.mode = u("uMode");
@@ -95,6 +96,22 @@ bool GlRenderer::Init(GlFlavour flavour, std::string& why) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(offsetof(TextVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _textIndices);
+
+    glGenVertexArrays(1, &_uiVao);
+    glGenBuffers(1, &_uiBuffer);
+    glGenBuffers(1, &_uiIndices);
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
+    const GLsizei uiStride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, textured)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndices);
     glBindVertexArray(0);
     _ready = true;
     return true;
@@ -213,8 +230,8 @@ void GlRenderer::DrawParticles(const DrawList& list) {
     ++_drawCalls;
 }
 
-void GlRenderer::DrawText(const DrawList& list) {
-    if (list.glyphs.empty() || !list.atlas.pixels) return;
+bool GlRenderer::BindAtlas(const DrawList& list) {
+    if (!list.atlas.pixels) return false;
     if (!_atlas) {
         glGenTextures(1, &_atlas);
         glBindTexture(GL_TEXTURE_2D, _atlas);
@@ -231,6 +248,11 @@ void GlRenderer::DrawText(const DrawList& list) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, list.atlas.width, list.atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, list.atlas.pixels);
         glGenerateMipmap(GL_TEXTURE_2D);
     }
+    return true;
+}
+
+void GlRenderer::DrawText(const DrawList& list) {
+    if (list.glyphs.empty() || !BindAtlas(list)) return;
     static thread_local std::vector<TextVertex> vertices;
     vertices.clear();
     for (const GlyphQuad& g : list.glyphs) {
@@ -258,6 +280,28 @@ void GlRenderer::DrawText(const DrawList& list) {
     glDisable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.glyphs.size() * 6), GL_UNSIGNED_INT, nullptr);
     ++_drawCalls;
+}
+
+void GlRenderer::DrawUi(const DrawList& list, int width, int height) {
+    if (list.uiIndices.empty()) return;
+    if (!BindAtlas(list)) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(_uiProgram);
+    glUniform2f(glGetUniformLocation(_uiProgram, "uViewport"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(glGetUniformLocation(_uiProgram, "uAtlas"), 0);
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.uiVertices.size() * sizeof(UiVertex)), list.uiVertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.uiIndices.size() * sizeof(std::uint32_t)),
+                 list.uiIndices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.uiIndices.size()), GL_UNSIGNED_INT, nullptr);
+    ++_drawCalls;
+    glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::DropUnusedMeshes() {
@@ -310,6 +354,7 @@ void GlRenderer::Render(const DrawList& list, int width, int height) {
     DrawBatches(list.transparent);
     DrawParticles(list);
     DrawText(list);
+    DrawUi(list, width, height);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

@@ -50,12 +50,16 @@ private:
     void DrawShadows(const DrawList& list);
     void DrawParticles(const DrawList& list);
     void DrawText(const DrawList& list);
+    void DrawUi(const DrawList& list, int width, int height);
+    // Binds the glyph atlas to unit 0, uploading it when it changed; false without one.
+    bool BindAtlas(const DrawList& list);
     void DropUnusedMeshes();
     void ReportErrors();
 
     bool _ready = false;
     MeshProgram _mesh;
-    unsigned _skyProgram = 0, _shadowProgram = 0, _particleProgram = 0, _textProgram = 0;
+    unsigned _skyProgram = 0, _shadowProgram = 0, _particleProgram = 0, _textProgram = 0, _uiProgram = 0;
+    unsigned _uiVao = 0, _uiBuffer = 0, _uiIndices = 0;
     unsigned _emptyVao = 0;
     unsigned _instanceBuffer = 0;
     unsigned _quadBuffer = 0;  // a unit square's corners, shared by shadows and particles

@@ -290,4 +290,33 @@ void main() {
 }
 )"};
 
+const ShaderSource UI_SHADER = {"ui", R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aTextured;
+uniform vec2 uViewport;
+out vec2 vUv;
+out vec4 vColor;
+out float vTextured;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vTextured = aTextured;
+    gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+                                R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vTextured;
+uniform sampler2D uAtlas;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 color = vTextured > 0.5 ? texture(uAtlas, vUv) * vColor : vColor;
+    if (color.a <= 0.003) discard;
+    fragColor = color;
+}
+)"};
+
 }  // namespace engine::gl

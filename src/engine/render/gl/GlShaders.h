@@ -25,6 +25,9 @@ extern const ShaderSource PARTICLE_SHADER;
 // Glyph quads sampling the text atlas (coverage in alpha; colour glyphs in their own colours).
 extern const ShaderSource TEXT_SHADER;
 
+// The user interface: screen-pixel triangles, plain or sampling the text atlas.
+extern const ShaderSource UI_SHADER;
+
 // The program's id, or 0 with the compiler's or linker's log in `why`.
 unsigned CompileProgram(const ShaderSource& source, GlFlavour flavour, std::string& why);
 

@@ -1,0 +1,46 @@
+#pragma once
+// Graphics of the user interface: what an element draws inside its rectangle.
+//   Image: a plain coloured rectangle, optionally filled only in part — horizontally,
+//     vertically or radially (a progress bar, a timer ring) — by `fillAmount`.
+//   Text: a line or lines of text in the element's rectangle, from the shared glyph atlas
+//     (colour emoji included), `fontSize` in canvas units.
+// A graphic with `raycastTarget` takes presses inside its rectangle: they go to the buttons
+// above it, and do not reach the ice.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine::ui {
+
+class Graphic : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+class Image : public Graphic {
+public:
+    enum class FillMethod : std::int32_t { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;
+    // Horizontal: 0 from the left, 1 from the right. Vertical: 0 from the bottom, 1 from the top.
+    // Radial360: 0 from the bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+};
+
+class Text : public Graphic {
+public:
+    std::string text;
+    float fontSize = 48;  // canvas units from one line to the next
+    int alignment = 1;    // 0 left, 1 centre, 2 right (vertically centred)
+
+    Text() { raycastTarget = false; }
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,67 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/Node.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+bool Selectable::IsInteractable() const {
+    if (!interactable || !IsActiveAndEnabled()) return false;
+    for (const Node* n = &GetNode(); n; n = n->Parent())
+        for (const CanvasGroup* group : n->Owner().GetComponents<CanvasGroup>())
+            if (group->Enabled() && !group->interactable) return false;
+    return true;
+}
+
+void Selectable::Tint(bool pressed) {
+    Graphic* g = targetGraphic.Get();
+    if (!g || pressed == _pressed) return;
+    float k = pressed ? pressedTint : 1 / pressedTint;
+    g->color = {g->color.r * k, g->color.g * k, g->color.b * k, g->color.a};
+}
+
+void Selectable::OnPointerDown(const PointerEvent&) {
+    if (!IsInteractable()) return;
+    Tint(true);
+    _pressed = true;
+}
+
+void Selectable::OnPointerUp(const PointerEvent&) {
+    if (!_pressed) return;
+    Tint(false);
+    _pressed = false;
+}
+
+void Selectable::OnDisable() {
+    if (_pressed) OnPointerUp({});
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+void Button::Press() {
+    PointerEvent e;
+    OnPointerDown(e);
+    OnPointerUp(e);
+    OnPointerClick(e);
+}
+
+void Toggle::Start() {
+    if (Graphic* g = graphic.Get()) g->GetSceneObject().SetActive(isOn);
+}
+
+void Toggle::OnPointerClick(const PointerEvent&) {
+    if (IsInteractable()) SetIsOn(!isOn);
+}
+
+void Toggle::SetIsOn(bool on, bool notify) {
+    bool changed = on != isOn;
+    isOn = on;
+    if (Graphic* g = graphic.Get()) g->GetSceneObject().SetActive(isOn);
+    if (changed && notify) onValueChanged.Invoke(isOn);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,76 @@
+#pragma once
+// What a press does in the user interface. A press goes to the element under the finger that
+// is in front and takes presses (see Graphic::raycastTarget), then up the tree to the nearest
+// object with a PointerHandler: every handler there hears the finger go down, come up, and —
+// when it comes up still over that object — the click.
+//
+// Button: a click while interactable (its own flag and its canvas groups') raises `onClick`;
+// while held its target graphic is tinted darker.
+// Toggle: a click while interactable flips `isOn`, raises `onValueChanged` and shows its
+// `graphic` (a check mark) only while on.
+#include "engine/Component.h"
+#include "engine/DesignerEvent.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine::ui {
+
+class Graphic;
+
+struct PointerEvent {
+    int fingerId = 0;
+    Vec2 position{0, 0};  // screen pixels, origin bottom left
+};
+
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+};
+
+class Selectable : public Component, public PointerHandler {
+public:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;  // tinted while pressed (optional)
+    float pressedTint = 0.8f;
+
+    // Its own flag and every canvas group above it.
+    bool IsInteractable() const;
+    bool IsPressed() const { return _pressed; }
+
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+
+protected:
+    void OnDisable() override;
+
+private:
+    void Tint(bool pressed);
+    bool _pressed = false;
+};
+
+class Button : public Selectable {
+public:
+    DesignerEvent<> onClick;
+    void OnPointerClick(const PointerEvent& e) override;
+    // Presses the button as a finger would (tools and the headless player).
+    void Press();
+};
+
+class Toggle : public Selectable {
+public:
+    bool isOn = false;
+    Ref<Graphic> graphic;  // shown while on
+    DesignerEvent<bool> onValueChanged;
+
+    void OnPointerClick(const PointerEvent& e) override;
+    // Sets the state; raises onValueChanged when it changes, unless `notify` is false.
+    void SetIsOn(bool on, bool notify = true);
+
+protected:
+    void Start() override;
+};
+
+}  // namespace engine::ui

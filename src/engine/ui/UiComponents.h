@@ -1,0 +1,7 @@
+#pragma once
+namespace engine::ui {
+
+// Registers the user-interface components for scene data.
+void RegisterUiComponents();
+
+}  // namespace engine::ui

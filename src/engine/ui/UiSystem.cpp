@@ -1,0 +1,263 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/Camera.h"
+#include "engine/Loop.h"
+#include "engine/Node.h"
+#include "engine/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderables.h"
+#include "engine/render/text/TextSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+namespace {
+
+std::uint64_t g_pass = 0;
+std::map<int, Ref<SceneObject>> g_pressed;  // finger -> the object whose handlers it pressed
+
+std::vector<PointerHandler*> HandlersOn(const SceneObject& o) {
+    std::vector<PointerHandler*> out;
+    for (Component* c : o.GetComponents<Component>())
+        if (auto* h = dynamic_cast<PointerHandler*>(c); h && c->IsActiveAndEnabled()) out.push_back(h);
+    return out;
+}
+
+// The nearest object from `target` up that has pointer handlers.
+SceneObject* HandlerObject(SceneObject& target) {
+    for (Node* n = &target.GetNode(); n; n = n->Parent())
+        if (!HandlersOn(n->Owner()).empty()) return &n->Owner();
+    return nullptr;
+}
+
+bool IsWithin(const SceneObject& o, const SceneObject& ancestor) {
+    for (const Node* n = &o.GetNode(); n; n = n->Parent())
+        if (&n->Owner() == &ancestor) return true;
+    return false;
+}
+
+Rect Ordered(Vec2 a, Vec2 b) { return {glm::min(a, b), glm::max(a, b)}; }
+
+// ---- drawing ----
+
+void Quad(DrawList& out, const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, const Color& c, float textured) {
+    auto base = static_cast<std::uint32_t>(out.uiVertices.size());
+    out.uiVertices.push_back({m.Apply(lo), uvLo, c, textured});
+    out.uiVertices.push_back({m.Apply({hi.x, lo.y}), {uvHi.x, uvLo.y}, c, textured});
+    out.uiVertices.push_back({m.Apply(hi), uvHi, c, textured});
+    out.uiVertices.push_back({m.Apply({lo.x, hi.y}), {uvLo.x, uvHi.y}, c, textured});
+    out.uiIndices.insert(out.uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// The point where a ray from the rectangle's centre at `angle` (radians) leaves it.
+Vec2 OnBoundary(const Rect& r, float angle) {
+    Vec2 h = r.Size() * 0.5f;
+    Vec2 d(std::cos(angle), std::sin(angle));
+    float tx = std::abs(d.x) > 1e-6f ? h.x / std::abs(d.x) : 1e30f;
+    float ty = std::abs(d.y) > 1e-6f ? h.y / std::abs(d.y) : 1e30f;
+    return r.Center() + d * std::min(tx, ty);
+}
+
+void DrawImage(DrawList& out, const Image& image, const RectTransform& rt, const Color& c) {
+    const Rect& r = rt.CanvasRect();
+    const Affine2& m = rt.ToScreen();
+    float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    Vec2 lo = r.min, hi = r.max;
+    switch (image.fillMethod) {
+        case Image::FillMethod::None: break;
+        case Image::FillMethod::Horizontal:
+            if (image.fillOrigin == 1) lo.x = hi.x - (hi.x - lo.x) * f;
+            else hi.x = lo.x + (hi.x - lo.x) * f;
+            break;
+        case Image::FillMethod::Vertical:
+            if (image.fillOrigin == 1) lo.y = hi.y - (hi.y - lo.y) * f;
+            else hi.y = lo.y + (hi.y - lo.y) * f;
+            break;
+        case Image::FillMethod::Radial360: {
+            if (f <= 0) return;
+            constexpr float PI = 3.14159265f;
+            const float starts[] = {-PI / 2, 0, PI / 2, PI};  // bottom, right, top, left
+            float start = starts[std::clamp(image.fillOrigin, 0, 3)];
+            float sweep = (image.fillClockwise ? -1.0f : 1.0f) * f * 2 * PI;
+            int steps = std::max(2, static_cast<int>(std::ceil(f * 72)));
+            auto centre = static_cast<std::uint32_t>(out.uiVertices.size());
+            out.uiVertices.push_back({m.Apply(r.Center()), {0, 0}, c, 0});
+            for (int i = 0; i <= steps; ++i)
+                out.uiVertices.push_back(
+                    {m.Apply(OnBoundary(r, start + sweep * static_cast<float>(i) / static_cast<float>(steps))), {0, 0}, c, 0});
+            for (int i = 0; i < steps; ++i)
+                out.uiIndices.insert(out.uiIndices.end(), {centre, centre + 1 + static_cast<std::uint32_t>(i),
+                                                           centre + 2 + static_cast<std::uint32_t>(i)});
+            return;
+        }
+    }
+    if (hi.x > lo.x && hi.y > lo.y) Quad(out, m, lo, hi, {0, 0}, {0, 0}, c, 0);
+}
+
+void DrawText(DrawList& out, const Text& text, const RectTransform& rt, const Color& c, TextLayout& layout) {
+    if (text.text.empty()) return;
+    TextStyle style;
+    style.lineHeight = text.fontSize;
+    style.alignment = text.alignment == 0 ? TextAlignment::Left : text.alignment == 2 ? TextAlignment::Right : TextAlignment::Center;
+    TextSystem::Get().Layout(text.text, style, layout);
+    const Rect& r = rt.CanvasRect();
+    Vec2 anchor(text.alignment == 0 ? r.min.x : text.alignment == 2 ? r.max.x : r.Center().x, r.Center().y);
+    for (const TextQuad& q : layout.quads)
+        Quad(out, rt.ToScreen(), anchor + q.min, anchor + q.max, q.uvMin, q.uvMax, q.colored ? Color{1, 1, 1, c.a} : c, 1);
+}
+
+}  // namespace
+
+void UiSystem::Install(Loop& loop) {
+    Reset();
+    loop.AddSystem(LoopPhase::FrameStart, "ui", [] {
+        Layout();
+        DispatchTouches();
+    });
+    Input::SetPointerOverUiTest(&UiSystem::IsOverUi);
+}
+
+void UiSystem::Reset() { g_pressed.clear(); }
+
+std::uint64_t UiSystem::LayoutPass() { return g_pass; }
+
+void UiSystem::LayoutBranch(RectTransform& rt, const Rect& parentRect, const Affine2& parentToScreen, float alpha,
+                            bool interactable, bool blocks, int& order) {
+    SceneObject& o = rt.GetSceneObject();
+    if (!o.ActiveInHierarchy()) return;
+    for (const CanvasGroup* group : o.GetComponents<CanvasGroup>()) {
+        if (!group->Enabled()) continue;
+        alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+        interactable = interactable && group->interactable;
+        blocks = blocks && group->blocksRaycasts;
+    }
+    Rect local = rt.LocalRect(parentRect);
+    Vec3 s3 = o.GetNode().LocalScale();
+    Vec2 scale(s3.x, s3.y);
+    Vec2 pivotAt = local.min + local.Size() * rt.pivot;
+    Affine2 own{scale, pivotAt - pivotAt * scale};  // scales about the pivot
+    Affine2 toScreen = own.Then(parentToScreen);
+    rt._canvasRect = local;
+    rt._toScreen = toScreen;
+    rt._screenRect = Ordered(toScreen.Apply(local.min), toScreen.Apply(local.max));
+    rt._alpha = alpha;
+    rt._interactable = interactable;
+    rt._blocksRaycasts = blocks;
+    rt._order = order++;
+    rt._laidOutFrame = g_pass;
+    for (Node* child : o.GetNode().Children())
+        if (auto* childRect = child->Owner().GetComponent<RectTransform>())
+            LayoutBranch(*childRect, local, toScreen, alpha, interactable, blocks, order);
+}
+
+void UiSystem::Layout() {
+    ++g_pass;
+    std::vector<Canvas*> canvases = Renderables<Canvas>::All();
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    int w = Camera::ScreenWidth(), h = Camera::ScreenHeight();
+    int order = 0;
+    for (Canvas* canvas : canvases) {
+        float s = canvas->ScaleFactor(w, h);
+        Rect screen{{0, 0}, {static_cast<float>(w) / s, static_cast<float>(h) / s}};
+        Affine2 toScreen{{s, s}, {0, 0}};
+        SceneObject& root = canvas->GetSceneObject();
+        float alpha = 1;
+        bool interactable = true, blocks = true;
+        for (const CanvasGroup* group : root.GetComponents<CanvasGroup>()) {
+            if (!group->Enabled()) continue;
+            alpha *= group->alpha;
+            interactable = interactable && group->interactable;
+            blocks = blocks && group->blocksRaycasts;
+        }
+        if (auto* rootRect = root.GetComponent<RectTransform>()) {
+            // The canvas's own rectangle is the screen.
+            rootRect->_canvasRect = screen;
+            rootRect->_toScreen = toScreen;
+            rootRect->_screenRect = {{0, 0}, {static_cast<float>(w), static_cast<float>(h)}};
+            rootRect->_alpha = alpha;
+            rootRect->_interactable = interactable;
+            rootRect->_blocksRaycasts = blocks;
+            rootRect->_order = order++;
+            rootRect->_laidOutFrame = g_pass;
+        }
+        for (Node* child : root.GetNode().Children())
+            if (auto* rect = child->Owner().GetComponent<RectTransform>())
+                LayoutBranch(*rect, screen, toScreen, alpha, interactable, blocks, order);
+    }
+}
+
+RectTransform* UiSystem::Hit(const Vec2& screen) {
+    RectTransform* best = nullptr;
+    for (Graphic* g : Renderables<Graphic>::All()) {
+        if (!g->raycastTarget) continue;
+        RectTransform* rt = g->GetComponent<RectTransform>();
+        if (!rt || !IsLaidOut(*rt) || !rt->BlocksRaycasts() || !rt->ScreenRect().Contains(screen)) continue;
+        if (!best || rt->Order() > best->Order()) best = rt;
+    }
+    return best;
+}
+
+bool UiSystem::IsOverUi(const Vec2& screen) { return Hit(screen) != nullptr; }
+
+void UiSystem::DispatchTouches() {
+    for (int i = 0; i < Input::TouchCount(); ++i) {
+        const Touch& touch = Input::GetTouch(i);
+        PointerEvent e{touch.fingerId, touch.position};
+        if (touch.phase == TouchPhase::Began) {
+            RectTransform* hit = Hit(touch.position);
+            SceneObject* handler = hit ? HandlerObject(hit->GetSceneObject()) : nullptr;
+            if (!handler) continue;
+            g_pressed[touch.fingerId] = Ref<SceneObject>(handler);
+            for (PointerHandler* h : HandlersOn(*handler)) h->OnPointerDown(e);
+        } else if (touch.phase == TouchPhase::Ended) {
+            auto it = g_pressed.find(touch.fingerId);
+            if (it == g_pressed.end()) continue;
+            SceneObject* handler = it->second.Get();
+            g_pressed.erase(it);
+            if (!handler) continue;
+            for (PointerHandler* h : HandlersOn(*handler)) h->OnPointerUp(e);
+            RectTransform* over = Hit(touch.position);
+            if (over && IsWithin(over->GetSceneObject(), *handler))
+                for (PointerHandler* h : HandlersOn(*handler)) h->OnPointerClick(e);
+        }
+    }
+}
+
+void UiSystem::AppendTo(DrawList& out) {
+    std::vector<std::pair<int, Graphic*>> drawn;
+    for (Graphic* g : Renderables<Graphic>::All()) {
+        RectTransform* rt = g->GetComponent<RectTransform>();
+        if (rt && IsLaidOut(*rt)) drawn.emplace_back(rt->Order(), g);
+    }
+    if (drawn.empty()) return;
+    std::sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    static thread_local TextLayout layout;
+    bool anyText = false;
+    for (auto& [order, g] : drawn) {
+        const RectTransform& rt = *g->GetComponent<RectTransform>();
+        Color c = g->color;
+        c.a *= rt.Alpha();
+        if (c.a <= 0.001f) continue;
+        if (auto* image = dynamic_cast<Image*>(g)) DrawImage(out, *image, rt, c);
+        else if (auto* text = dynamic_cast<Text*>(g)) {
+            DrawText(out, *text, rt, c, layout);
+            anyText = true;
+        }
+    }
+    if (anyText) {
+        const GlyphAtlas& atlas = TextSystem::Get().Atlas();
+        out.atlas.pixels = atlas.Pixels().data();
+        out.atlas.width = atlas.Width();
+        out.atlas.height = atlas.Height();
+        out.atlas.version = atlas.Version();
+    }
+}
+
+}  // namespace engine::ui
