@@ -447,7 +447,8 @@ void GameLogic::Describe() {
         .Operation("ReturnDiskToLastPlayerPlace", &GameLogic::ReturnDiskToLastPlayerPlace)
         .Operation("StopGame", &GameLogic::StopGame)
         .Operation("SaveCollectedCoins", &GameLogic::SaveCollectedCoins)
-        .Operation("RotatePlayersToCamera", &GameLogic::RotatePlayersToCamera);
+        .Operation("RotatePlayersToCamera", &GameLogic::RotatePlayersToCamera)
+        .Operation("SkipLevel", &GameLogic::SkipLevel);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Graphic.h"
 #include "progression/AddressableManager.h"
 #include "progression/GameConfig.h"
 #include "progression/LevelManager.h"
@@ -100,8 +101,13 @@ void GameManager::SetIsVibrationActive(bool value) {
 LevelSelectionLogic& GameManager::LevelLogic() { return Instance()->_levelSelectionLogic; }
 
 void GameManager::ShowDebug(const std::string& text) {
-    Instance()->_debugText = text;
+    GameManager* manager = Instance();
+    manager->_debugText = text;
     spdlog::debug("debug: {}", text);
+    if (engine::ui::Text* line = manager->debugText.Get()) {
+        if (!line->GetSceneObject().ActiveSelf()) line->GetSceneObject().SetActive(true);
+        line->text = text;
+    }
 }
 
 void GameManager::LoadStartingLevel() { LevelManager::Instance()->LoadStartingLevel(); }
@@ -216,13 +222,15 @@ void GameManager::Describe() {
     DescribeSingleton(b);
     b.Field("isUseMultiplyForCost", &GameManager::isUseMultiplyForCost)
         .Field("isHighQualityDefault", &GameManager::isHighQualityDefault)
+        .Field("debugText", &GameManager::debugText)
         .Operation("LoadStartingLevel", &GameManager::LoadStartingLevel)
         .Operation("OnWinLevelState", &GameManager::OnWinLevelState)
         .Operation("NextLoadEnd", &GameManager::NextLoadEnd)
         .Operation("SaveProgress", &GameManager::SaveProgress)
         .Operation("Next", &GameManager::Next)
         .Operation("ShowRateAppPopup", &GameManager::ShowRateAppPopup)
-        .Operation("SetHighQuality", &GameManager::SetHighQuality);
+        .Operation("SetHighQuality", &GameManager::SetHighQuality)
+        .Operation("SkipLevel", &GameManager::SkipLevel);
 }
 
 }  // namespace game

@@ -29,6 +29,10 @@ namespace engine {
 class SceneObject;
 }
 
+namespace engine::ui {
+class Text;
+}
+
 namespace game {
 
 struct VelorGameConfig;
@@ -41,6 +45,7 @@ public:
 
     bool isUseMultiplyForCost = false;
     bool isHighQualityDefault = true;
+    engine::Ref<engine::ui::Text> debugText;  // the debug output line (optional)
 
     GameManager();
 
@@ -54,6 +59,7 @@ public:
     static void SetIsVibrationActive(bool value);
 
     static LevelSelectionLogic& LevelLogic();
+    // Activates `debugText` if it is inactive and shows `text` there (and in the log at debug level).
     static void ShowDebug(const std::string& text);
     const std::string& DebugText() const { return _debugText; }
     const std::string& SkyMaterialName() const { return _skyMaterialName; }

@@ -25,6 +25,7 @@ struct Binding {
     std::string component;     // component type name on it
     std::string operation;     // registered operation name
     std::string argument;      // JSON text of the fixed argument; empty passes the event's own
+    Ref<Object> argumentObject;  // a scene object given as the argument ({"ref": id} in the data)
 };
 
 template <class... Args>

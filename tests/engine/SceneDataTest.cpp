@@ -39,6 +39,8 @@ public:
     void Fire() { ++fired; }
     void SetValue(int v) { lastValue = v; }
     void SetLabel(const std::string& s) { label = s; }
+    SceneObject* switched = nullptr;
+    void Switch(SceneObject* o) { switched = o; }
 
     static void Register() {
         ComponentRegistry::Get()
@@ -58,7 +60,8 @@ public:
             .Field("onCount", &Gadget::onCount)
             .Operation("Fire", &Gadget::Fire)
             .Operation("SetValue", &Gadget::SetValue)
-            .Operation("SetLabel", &Gadget::SetLabel);
+            .Operation("SetLabel", &Gadget::SetLabel)
+            .Operation("Switch", &Gadget::Switch);
     }
 };
 
@@ -81,7 +84,8 @@ const char* SAMPLE = R"({"objects": [
       "count": 7, "speed": 2.25, "armed": true, "label": "hello", "mood": 2, "offset": [1, 0, -1],
       "tint": [0.5, 0.25, 1], "steps": [1, 2, 3], "partner": {"ref": "b"}, "peer": {"ref": "b"},
       "crew": [{"ref": "a"}, {"ref": "b"}],
-      "onFire": [{"target": "b", "component": "Gadget", "operation": "Fire"}],
+      "onFire": [{"target": "b", "component": "Gadget", "operation": "Fire"},
+                 {"target": "b", "component": "Gadget", "operation": "Switch", "argument": {"ref": "a"}}],
       "onCount": [{"target": "b", "component": "Gadget", "operation": "SetValue"},
                   {"target": "b", "component": "Gadget", "operation": "SetLabel", "argument": "fixed"}]}}],
    "children": [
@@ -131,6 +135,7 @@ TEST_F(SceneDataTest, FieldsReferencesAndBindingsLoad) {
     EXPECT_EQ(bg->fired, 1);
     EXPECT_EQ(bg->lastValue, 42);  // the event's own argument
     EXPECT_EQ(bg->label, "fixed");  // the binding's fixed argument
+    EXPECT_EQ(bg->switched, alpha);  // a scene object of the file as the argument
     EXPECT_NEAR(alpha->GetNode().Forward().x, 1.0f, 1e-5f);
 }
 
@@ -146,6 +151,8 @@ TEST_F(SceneDataTest, WriteThenReadGivesTheSameScene) {
     EXPECT_EQ(bg->lastValue, 5);
     EXPECT_EQ(bg->label, "fixed");
     EXPECT_EQ(g->peer.Get(), bg);  // references point into the copy, not the original
+    g->onFire.Invoke();
+    EXPECT_EQ(bg->switched, second.roots[0]);  // and so does an object argument
 }
 
 TEST_F(SceneDataTest, ProblemsNameTheFileAndObjectPathAndTheRestLoads) {
@@ -153,7 +160,8 @@ TEST_F(SceneDataTest, ProblemsNameTheFileAndObjectPathAndTheRestLoads) {
       {"name": "Root", "components": [
         {"type": "Nope"},
         {"type": "Gadget", "fields": {"count": "seven", "colour": 1, "speed": 4, "peer": {"ref": "ghost"},
-                                      "onFire": [{"target": "Root", "component": "Gadget", "operation": "Explode"}]}}],
+                                      "onFire": [{"target": "Root", "component": "Gadget", "operation": "Explode"},
+                                                 {"target": "Root", "component": "Gadget", "operation": "Switch", "argument": 5}]}}],
        "children": [{"name": "Kid", "components": [{"type": "Gadget", "fields": {"label": "kept"}}]}]}
     ]})";
     SceneData d = ParseSceneData(Json::parse(broken), "broken.scene.json");
@@ -168,6 +176,7 @@ TEST_F(SceneDataTest, ProblemsNameTheFileAndObjectPathAndTheRestLoads) {
     EXPECT_TRUE(has("broken.scene.json: Root: field 'count' of Gadget has the wrong type"));
     EXPECT_TRUE(has("broken.scene.json: Root: dangling reference to 'ghost'"));
     EXPECT_TRUE(has("unknown operation 'Gadget.Explode'"));
+    EXPECT_TRUE(has("'Gadget.Switch' needs an object as its argument"));
     auto* g = r.roots[0]->GetComponent<Gadget>();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->count, 3);  // wrong type keeps the default

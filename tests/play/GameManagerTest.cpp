@@ -12,6 +12,7 @@
 #include "core/PlatformInfo.h"
 #include "economy/StatisticsManager.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Graphic.h"
 #include "progression/VelorGameConfig.h"
 #include "runner/GameSession.h"
 #include "sdk/VelorApp.h"
@@ -153,6 +154,17 @@ TEST_F(GameManagerSession, TheSkyOfTheChosenMaterialSetIsDrawn) {
     const std::string& sky = GameManager::Instance()->SkyMaterialName();
     EXPECT_EQ(sky, game::VelorGameConfig{}.use_default_graphic ? "Graphics/Default/Skybox_D_Mat" : "Graphics/Skybox_Mat");
     EXPECT_EQ(engine::RenderSettings::Get().skybox, sky);
+}
+
+TEST_F(GameManagerSession, DebugOutputShowsOnItsLineWhichTurnsOnForIt) {
+    session->LoadGameScene();
+    GameManager* manager = GameManager::Instance();
+    ASSERT_TRUE(manager->debugText) << "the game scene gives the manager its debug line";
+    EXPECT_FALSE(manager->debugText->GetSceneObject().ActiveSelf());
+    GameManager::ShowDebug("level 10 loaded");
+    EXPECT_TRUE(manager->debugText->GetSceneObject().ActiveSelf());
+    EXPECT_EQ(manager->debugText->text, "level 10 loaded");
+    EXPECT_EQ(manager->DebugText(), "level 10 loaded");
 }
 
 TEST_F(GameManagerSession, TheVibrationSettingIsSavedOnlyWhenItChanges) {

@@ -90,6 +90,30 @@ void ResolveBinding(const Json& b, ReadContext& ctx,
     }
     Json argument = b.contains("argument") ? b["argument"] : Json(nullptr);
     std::string targetId = b["target"].get<std::string>();
+    if (op->invokeWithObject) {
+        // The argument is an object of the file, found once the whole file is read.
+        if (!argument.is_object() || !argument.contains("ref") || !argument["ref"].is_string()) {
+            ctx.Problem("binding '" + typeName + "." + opName + "' needs an object as its argument: {\"ref\": \"<id>\"}");
+            return;
+        }
+        std::string argumentId = argument["ref"].get<std::string>();
+        ctx.DeferRef(targetId, [type, op, typeName, opName, targetId, argumentId, &ctx, done](SceneObject* target) {
+            if (!target) return;
+            Component* c = type->findOn(*target);
+            if (!c) {
+                ctx.Problem("binding target '" + targetId + "' has no " + typeName);
+                return;
+            }
+            Ref<Component> component(c);
+            ctx.DeferRef(argumentId, [component, op, typeName, opName, target, done](SceneObject* object) {
+                if (!object) return;
+                Binding info{Ref<Object>(target), typeName, opName, std::string()};
+                info.argumentObject = Ref<Object>(object);
+                done(component, op, Json(nullptr), std::move(info));
+            });
+        });
+        return;
+    }
     ctx.DeferRef(targetId, [type, op, argument, typeName, opName, targetId, &ctx, done](SceneObject* target) {
         if (!target) return;
         Component* c = type->findOn(*target);
@@ -100,6 +124,18 @@ void ResolveBinding(const Json& b, ReadContext& ctx,
         Binding info{Ref<Object>(target), typeName, opName, argument.is_null() ? std::string() : argument.dump()};
         done(Ref<Component>(c), op, argument, std::move(info));
     });
+}
+
+bool InvokeBound(Component& target, const OperationInfo& op, const Json& fixed, const Binding& info, bool useFixed,
+                 const Json& own) {
+    if (op.invokeWithObject) {
+        Object* o = info.argumentObject.Get();
+        // The object is gone (destroyed since the scene loaded): nothing to pass, nothing to do.
+        if (!o) return true;
+        op.invokeWithObject(target, static_cast<SceneObject*>(o));
+        return true;
+    }
+    return op.invoke(target, useFixed ? fixed : own);
 }
 
 }  // namespace engine::data

@@ -34,6 +34,9 @@ struct OperationInfo {
     bool takesArgument = false;
     // Calls the operation; returns false when the argument does not fit its parameter.
     std::function<bool(Component&, const Json&)> invoke;
+    // Operations whose parameter is a scene object (a button to switch off ...): bound with
+    // "argument": {"ref": "<object id>"}, resolved when the scene loads.
+    std::function<void(Component&, SceneObject*)> invokeWithObject;
 };
 
 struct ComponentTypeInfo {
@@ -77,7 +80,8 @@ private:
 
 // A designer event's bindings in scene data:
 //   [{"target": "<object id>", "component": "Type", "operation": "Name", "argument": <value>}]
-// Without "argument", an operation that takes one receives the event's own argument.
+// Without "argument", an operation that takes one receives the event's own argument. An
+// operation that takes a scene object gets {"ref": "<object id>"} (an object of the same file).
 Json ToArgument();
 template <class A>
 Json ToArgument(const A& a) {
@@ -92,6 +96,10 @@ Json ToArgument(const A& a) {
 void ReportBadArgument(const OperationInfo& op);
 void ResolveBinding(const Json& binding, ReadContext& ctx,
                     std::function<void(Ref<Component>, const OperationInfo*, Json argument, Binding)> done);
+// Calls a bound operation with its fixed argument, its scene-object argument or `own` (the
+// event's); false when the argument does not fit.
+bool InvokeBound(Component& target, const OperationInfo& op, const Json& fixed, const Binding& info, bool useFixed,
+                 const Json& own);
 
 template <class... Args>
 struct FieldCodec<DesignerEvent<Args...>> {
@@ -101,10 +109,12 @@ struct FieldCodec<DesignerEvent<Args...>> {
         for (const Json& b : j) {
             ResolveBinding(b, ctx, [slot](Ref<Component> target, const OperationInfo* op, Json fixed, Binding info) {
                 bool useFixed = !fixed.is_null() || sizeof...(Args) == 0;
+                Binding kept = info;
                 slot->AddBound(
-                    [target, op, fixed, useFixed](Args... a) {
+                    [target, op, fixed, useFixed, kept](Args... a) {
                         if (Component* c = target.Get())
-                            if (!op->invoke(*c, useFixed ? fixed : ToArgument(a...))) ReportBadArgument(*op);
+                            if (!InvokeBound(*c, *op, fixed, kept, useFixed, useFixed ? Json() : ToArgument(a...)))
+                                ReportBadArgument(*op);
                     },
                     std::move(info));
             });
@@ -115,7 +125,10 @@ struct FieldCodec<DesignerEvent<Args...>> {
         Json a = Json::array();
         for (const Binding& b : ev.Bindings()) {
             Json e{{"target", ctx.IdOf(OwnerOf(b.target.Get()))}, {"component", b.component}, {"operation", b.operation}};
-            if (!b.argument.empty()) e["argument"] = Json::parse(b.argument);
+            if (b.argumentObject.Get())
+                e["argument"] = Json{{"ref", ctx.IdOf(OwnerOf(b.argumentObject.Get()))}};
+            else if (!b.argument.empty())
+                e["argument"] = Json::parse(b.argument);
             a.push_back(std::move(e));
         }
         return a;
@@ -149,6 +162,13 @@ public:
                                                       (static_cast<C&>(static_cast<T&>(c)).*method)();
                                                       return true;
                                                   }});
+        return *this;
+    }
+    template <class C>
+    ComponentTypeBuilder& Operation(std::string name, void (C::*method)(SceneObject*)) {
+        OperationInfo op{std::move(name), true, [](Component&, const Json&) { return false; }};
+        op.invokeWithObject = [method](Component& c, SceneObject* o) { (static_cast<C&>(static_cast<T&>(c)).*method)(o); };
+        _info->operations.push_back(std::move(op));
         return *this;
     }
     template <class C, class A>
