@@ -316,3 +316,21 @@ TEST_F(PanelTest, RemoveAllListenersKeepsTheCallbacksBoundInTheSceneData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A toast: its show end asks for the hide at once, from inside the show's own completion.
+TEST_F(PanelTest, AnEndEventMayStartTheNextAnimationOfTheSamePanel) {
+    Animated(Panel::AnimationType::Fade, 0.2f);
+    game::DesignerEventExtensions::AddDisposableAction(panel->onShowEnd, [this] { panel->Hide(false); });
+    panel->Show(false);
+    Run(0.3f);
+    EXPECT_EQ(log, (std::vector<std::string>{"ShowStart/off", "ShowEnd/on", "HideStart/on"}));
+    EXPECT_TRUE(Tweens::IsTweening(panel->TweenId()));
+    Run(0.3f);
+    EXPECT_EQ(log, (std::vector<std::string>{"ShowStart/off", "ShowEnd/on", "HideStart/on", "HideEnd/on"}));
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_FALSE(group->interactable);
+}
+
+}  // namespace
