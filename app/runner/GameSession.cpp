@@ -32,6 +32,7 @@
 #include "progression/ProgressionComponents.h"
 #include "sdk/StandInSdk.h"
 #include "sdk/VelorApp.h"
+#include "ui/UiComponents.h"
 
 namespace runner {
 
@@ -42,6 +43,7 @@ void RegisterAllComponents() {
     game::RegisterLevelComponents();
     game::RegisterProgressionComponents();
     game::RegisterEconomyComponents();
+    game::RegisterUiComponents();
 }
 
 GameSession::GameSession(const SessionSettings& settings) {

@@ -1,0 +1,15 @@
+#include "ui/UiComponents.h"
+
+#include "ui/ButtonContentOffset.h"
+#include "ui/Panel.h"
+#include "ui/UIScaler.h"
+
+namespace game {
+
+void RegisterUiComponents() {
+    Panel::Describe();
+    ButtonContentOffset::Describe();
+    UIScaler::Describe();
+}
+
+}  // namespace game
