@@ -2,6 +2,7 @@
 
 #include "ui/ButtonContentOffset.h"
 #include "ui/Panel.h"
+#include "ui/ShotsBar.h"
 #include "ui/UIScaler.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void RegisterUiComponents() {
     Panel::Describe();
     ButtonContentOffset::Describe();
     UIScaler::Describe();
+    ShotsBar::Describe();
 }
 
 }  // namespace game
