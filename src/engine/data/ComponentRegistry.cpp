@@ -107,7 +107,7 @@ void ResolveBinding(const Json& b, ReadContext& ctx,
             Ref<Component> component(c);
             ctx.DeferRef(argumentId, [component, op, typeName, opName, target, done](SceneObject* object) {
                 if (!object) return;
-                Binding info{Ref<Object>(target), typeName, opName, std::string()};
+                Binding info{Ref<Object>(target), typeName, opName, std::string(), Ref<Object>()};
                 info.argumentObject = Ref<Object>(object);
                 done(component, op, Json(nullptr), std::move(info));
             });
@@ -121,7 +121,7 @@ void ResolveBinding(const Json& b, ReadContext& ctx,
             ctx.Problem("binding target '" + targetId + "' has no " + typeName);
             return;
         }
-        Binding info{Ref<Object>(target), typeName, opName, argument.is_null() ? std::string() : argument.dump()};
+        Binding info{Ref<Object>(target), typeName, opName, argument.is_null() ? std::string() : argument.dump(), Ref<Object>()};
         done(Ref<Component>(c), op, argument, std::move(info));
     });
 }

@@ -161,12 +161,13 @@ public:
         _info->operations.push_back(OperationInfo{std::move(name), false, [method](Component& c, const Json&) {
                                                       (static_cast<C&>(static_cast<T&>(c)).*method)();
                                                       return true;
-                                                  }});
+                                                  },
+                                                  {}});
         return *this;
     }
     template <class C>
     ComponentTypeBuilder& Operation(std::string name, void (C::*method)(SceneObject*)) {
-        OperationInfo op{std::move(name), true, [](Component&, const Json&) { return false; }};
+        OperationInfo op{std::move(name), true, [](Component&, const Json&) { return false; }, {}};
         op.invokeWithObject = [method](Component& c, SceneObject* o) { (static_cast<C&>(static_cast<T&>(c)).*method)(o); };
         _info->operations.push_back(std::move(op));
         return *this;
@@ -180,7 +181,8 @@ public:
                                                       if (!FieldCodec<V>::Read(j, value, ctx)) return false;
                                                       (static_cast<C&>(static_cast<T&>(c)).*method)(value);
                                                       return true;
-                                                  }});
+                                                  },
+                                                  {}});
         return *this;
     }
 
