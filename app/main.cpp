@@ -166,6 +166,8 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
             settings.levels = options.levelsGiven ? options.levels : INT_MAX;
             if (!options.bot) settings.maxLevelSeconds = 1e9;
             settings.pressOnSeconds = 1.5;
+            // A person presses the level-failed screen's retry button; the bot's runs press it.
+            settings.pressScreenButtons = options.bot;
             if (options.maxGameSecondsGiven) settings.maxGameSeconds = options.maxGameSeconds;
             if (screenshot) settings.maxGameSeconds = options.atSeconds + 1;
             runner::GameRunner run(game, settings);

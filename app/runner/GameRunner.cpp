@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <spdlog/spdlog.h>
+
 #include "core/Bootstrapper.h"
 #include "core/EventList.h"
 #include "core/GameEvents.h"
@@ -15,6 +17,10 @@
 #include "progression/LevelManager.h"
 #include "progression/SceneNameParsing.h"
 #include "runner/Bot.h"
+#include "ui/LevelFailedPanel.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 
 namespace runner {
 
@@ -25,6 +31,27 @@ namespace {
 
 // A finger on the middle of the screen; the input manager makes it a throw when the game lets it.
 void Tap() { engine::Input::Tap({engine::Camera::ScreenWidth() * 0.5f, engine::Camera::ScreenHeight() * 0.5f}); }
+
+// How long after pressing on is due a level-failed screen may take to come up.
+constexpr double SCREEN_WAIT_SECONDS = 5;
+
+// The retry button of the level-failed screen once the screen is fully shown and the button can
+// be pressed (laid out, interactable); nullptr otherwise.
+engine::ui::Button* ShownRetryButton() {
+    for (auto* screen : engine::World::Get().FindObjectsOfType<game::LevelFailedPanel>()) {
+        for (auto* button : screen->GetSceneObject().GetComponentsInChildren<engine::ui::Button>()) {
+            auto* rect = button->GetComponent<engine::ui::RectTransform>();
+            if (rect && engine::ui::UiSystem::IsLaidOut(*rect) && rect->Interactable() && button->IsInteractable())
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+// A tap on the middle of a button: down now, up next frame, through the interface's presses.
+void TapOn(const engine::ui::Button& button) {
+    engine::Input::Tap(button.GetComponent<engine::ui::RectTransform>()->ScreenRect().Center());
+}
 
 void Tag() {}
 
@@ -107,12 +134,23 @@ std::vector<LevelReport> GameRunner::Run() {
             if (won >= _settings.levels) break;
         }
         if (ended && begun && engine::Time::FrameTime() - endTime >= _settings.pressOnSeconds) {
-            // Pressed once; the next LoadEnd begins the next level's report.
-            begun = false;
-            if (played.back().result == "won")
+            if (played.back().result == "won") {
+                // Pressed once; the next LoadEnd begins the next level's report.
+                begun = false;
                 game::GameManager::Instance()->Next();
-            else
+            } else if (engine::ui::Button* retry = ShownRetryButton()) {
+                // The level-failed screen is up: its retry button is pressed as a finger would.
+                if (_settings.pressScreenButtons) {
+                    begun = false;
+                    spdlog::debug("retry: the level-failed screen's button is tapped");
+                    TapOn(*retry);
+                }
+            } else if (engine::Time::FrameTime() - endTime >= _settings.pressOnSeconds + SCREEN_WAIT_SECONDS) {
+                // No level-failed screen came up (content without one): retry as its button would.
+                begun = false;
+                spdlog::debug("retry: no level-failed screen came up; the level is restarted");
                 game::LevelManager::Instance()->RestartLevel();
+            }
         }
     }
     _session.Save();

@@ -3,8 +3,9 @@
 // the SDK and loads the game scene, the catalogue starts the starting stage, and the game manager
 // moves from level to level. Between levels the runner presses on as a player would once an
 // ending has been shown for a moment: after a win it goes to the next level (what the
-// level-complete screen's button calls), after a loss it plays the same level again (the retry of
-// the level-failed screen). Taps come from the bot or not at all.
+// level-complete screen's button calls), after a loss it taps the level-failed screen's retry
+// button once the screen is up (or, with no such screen in the content, calls what it would).
+// Taps come from the bot or not at all.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,8 @@ struct GameRunSettings {
     double maxLevelSeconds = 180;
     // How long an ending is looked at before pressing on.
     double pressOnSeconds = 1.0;
+    // After a loss, press the level-failed screen's retry button (false: a person presses it).
+    bool pressScreenButtons = true;
 };
 
 class GameRunner {

@@ -1,6 +1,7 @@
 #include "ui/UiComponents.h"
 
 #include "ui/ButtonContentOffset.h"
+#include "ui/LevelFailedPanel.h"
 #include "ui/Panel.h"
 #include "ui/ShotsBar.h"
 #include "ui/UIScaler.h"
@@ -12,6 +13,7 @@ void RegisterUiComponents() {
     ButtonContentOffset::Describe();
     UIScaler::Describe();
     ShotsBar::Describe();
+    LevelFailedPanel::Describe();
 }
 
 }  // namespace game

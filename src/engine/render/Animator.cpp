@@ -372,4 +372,9 @@ const AnimatorPose& Animator::Pose() const {
     return _pose;
 }
 
+bool Animator::HasState(std::string_view name) const {
+    EnsureController();
+    return _controller && _controller->FindState(name) != nullptr;
+}
+
 }  // namespace engine

@@ -121,6 +121,8 @@ public:
         return _state;
     }
     bool IsInState(std::string_view name) const { return CurrentState() == name; }
+    // True when the controller has a state of that name.
+    bool HasState(std::string_view name) const;
     float NormalizedTime() const;
     float StateTime() const { return _time; }
 

@@ -1,0 +1,32 @@
+#pragma once
+// LevelFailedPanel: the level-failed screen. When it is shown it plays its show animation (the
+// animator state "level_failed_show", when the screen has an animator with that state) and
+// shows one of its emoji, chosen at random, hiding the others.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class LevelFailedPanel : public engine::Component {
+public:
+    static constexpr const char* SHOW_STATE = "level_failed_show";
+
+    std::vector<engine::Ref<engine::SceneObject>> emoji;
+
+    void BeginShow();
+    // The emoji shown by the last BeginShow (nullptr before it, or without emoji).
+    engine::SceneObject* ShownEmoji() const { return _shown.Get(); }
+
+    static void Describe();
+
+private:
+    engine::Ref<engine::SceneObject> _shown;
+};
+
+}  // namespace game

@@ -1,0 +1,72 @@
+// The level-failed screen: it comes up after a loss with one emoji, and its retry button —
+// pressed through the interface, as a finger does — plays the level again.
+#include <gtest/gtest.h>
+
+#include "PlayFixture.h"
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "ui/LevelFailedPanel.h"
+#include "runner/GameRunner.h"
+#include "ui/Panel.h"
+
+namespace {
+
+class LevelFailedScreen : public playtest::PlayFixture {};
+
+// The whole game with the bot: a lost level brings the screen up, the runner taps its retry
+// button through the interface, and the same level is played again.
+TEST_F(LevelFailedScreen, ALostLevelIsRetriedThroughTheScreensButton) {
+    settings.seed = 3;
+    session = std::make_unique<runner::GameSession>(settings);
+    int retries = 0, shownWithEmoji = 0;
+    bool hooked = false;
+    session->afterFrame = [&] {
+        auto* screen = engine::World::Get().FindObjectOfType<game::LevelFailedPanel>(true);
+        if (!screen || hooked) return;
+        hooked = true;
+        auto* retry = screen->GetSceneObject().GetComponentInChildren<engine::ui::Button>(true);
+        ASSERT_NE(retry, nullptr);
+        retry->onClick.AddListener([screen, &retries, &shownWithEmoji] {
+            ++retries;
+            if (screen->ShownEmoji() && screen->GetComponent<game::Panel>()->IsShown()) ++shownWithEmoji;
+        });
+    };
+    runner::GameRunSettings run;
+    run.bot = true;
+    run.levels = 45;  // the bot loses level 280 on the way (seed 3)
+    run.maxGameSeconds = 1500;
+    std::vector<runner::LevelReport> played = runner::GameRunner(*session, run).Run();
+    int losses = 0;
+    for (std::size_t i = 0; i + 1 < played.size(); ++i) {
+        if (played[i].result != "lost") continue;
+        ++losses;
+        EXPECT_EQ(played[i + 1].scene, played[i].scene) << "a lost level is played again";
+    }
+    ASSERT_GT(losses, 0);
+    EXPECT_EQ(retries, losses) << "each retry went through the screen's button";
+    EXPECT_EQ(shownWithEmoji, losses);
+}
+
+TEST_F(LevelFailedScreen, ShowsOneEmojiAndSkipsMissingOnes) {
+    StartStage("test_stage_goal");
+    auto* screen = engine::World::Get().FindObjectOfType<game::LevelFailedPanel>(true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->emoji.size(), 2u);
+    engine::DestroyImmediate(screen->emoji[0].Get());
+    for (int i = 0; i < 20; ++i) {
+        screen->BeginShow();
+        ASSERT_NE(screen->ShownEmoji(), nullptr);
+        int active = 0;
+        for (const auto& e : screen->emoji)
+            if (e) active += e->ActiveSelf() ? 1 : 0;
+        EXPECT_EQ(active, 1);
+    }
+    screen->emoji.clear();
+    screen->BeginShow();
+    EXPECT_EQ(screen->ShownEmoji(), nullptr);
+}
+
+}  // namespace
