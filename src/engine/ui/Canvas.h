@@ -5,6 +5,8 @@
 // 1 = height, blended logarithmically as canvas scalers do), so a phone layout keeps its
 // proportions on every aspect. Canvases draw in `sortingOrder`, after the 3D scene.
 //
+// HorizontalLayout (below): children in a row.
+//
 // CanvasGroup: fades and switches a whole branch of the interface: its alpha multiplies down
 // the branch; `interactable` off makes the branch's buttons ignore presses; `blocksRaycasts`
 // off lets presses pass through it (to the ice, or to what is behind).
@@ -32,6 +34,14 @@ public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
+};
+
+// HorizontalLayout: lines its active children up in a row centred on its own pivot, `spacing`
+// canvas units between their centres (a level strip, a row of icons); it sets their anchored
+// x position at every layout, so children added at run time fall into line.
+class HorizontalLayout : public Component {
+public:
+    float spacing = 100;
 };
 
 }  // namespace engine::ui

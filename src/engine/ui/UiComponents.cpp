@@ -24,6 +24,7 @@ void RegisterUiComponents() {
         .Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    r.Add<HorizontalLayout>("HorizontalLayout").Field("spacing", &HorizontalLayout::spacing);
     r.Add<Image>("Image")
         .Field("color", &Graphic::color)
         .Field("raycastTarget", &Graphic::raycastTarget)

@@ -152,6 +152,14 @@ void UiSystem::LayoutBranch(RectTransform& rt, const Rect& parentRect, const Aff
     rt._blocksRaycasts = blocks;
     rt._order = order++;
     rt._laidOutFrame = g_pass;
+    if (const HorizontalLayout* row = o.GetComponent<HorizontalLayout>(); row && row->Enabled()) {
+        std::vector<RectTransform*> line;
+        for (Node* child : o.GetNode().Children())
+            if (auto* childRect = child->Owner().GetComponent<RectTransform>(); childRect && child->Owner().ActiveSelf())
+                line.push_back(childRect);
+        float first = -0.5f * row->spacing * static_cast<float>(line.size() > 0 ? line.size() - 1 : 0);
+        for (std::size_t i = 0; i < line.size(); ++i) line[i]->anchoredPosition.x = first + row->spacing * static_cast<float>(i);
+    }
     for (Node* child : o.GetNode().Children())
         if (auto* childRect = child->Owner().GetComponent<RectTransform>())
             LayoutBranch(*childRect, local, toScreen, alpha, interactable, blocks, order);

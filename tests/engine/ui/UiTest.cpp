@@ -113,6 +113,18 @@ TEST_F(UiTest, ScaleZoomsAboutThePivotAndChildrenFollow) {
     EXPECT_EQ(badge->ScreenRect(), (Rect{{627.5f, 1047.5f}, {652.5f, 1072.5f}}));
 }
 
+TEST_F(UiTest, ARowLinesItsActiveChildrenUpAboutItsCentre) {
+    RectTransform* row = Element("row", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 100});
+    row->GetSceneObject().AddComponent<HorizontalLayout>()->spacing = 150;
+    std::vector<RectTransform*> items;
+    for (int i = 0; i < 4; ++i) items.push_back(Element("item", &row->GetSceneObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}));
+    items[1]->GetSceneObject().SetActive(false);  // left out of the row
+    UiSystem::Layout();
+    EXPECT_FLOAT_EQ(items[0]->ScreenRect().Center().x, 540 - 150);
+    EXPECT_FLOAT_EQ(items[2]->ScreenRect().Center().x, 540);
+    EXPECT_FLOAT_EQ(items[3]->ScreenRect().Center().x, 540 + 150);
+}
+
 TEST_F(UiTest, APressLandsOnTheFrontmostElementThatTakesPresses) {
     RectTransform* back = Element("back", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     ImageOn(back);
