@@ -35,16 +35,26 @@ void Tap() { engine::Input::Tap({engine::Camera::ScreenWidth() * 0.5f, engine::C
 // How long after pressing on is due a level-failed screen may take to come up.
 constexpr double SCREEN_WAIT_SECONDS = 5;
 
-// The retry button of the level-failed screen once the screen is fully shown and the button can
-// be pressed (laid out, interactable); nullptr otherwise.
-engine::ui::Button* ShownRetryButton() {
-    for (auto* screen : engine::World::Get().FindObjectsOfType<game::LevelFailedPanel>()) {
-        for (auto* button : screen->GetSceneObject().GetComponentsInChildren<engine::ui::Button>()) {
+// The buttons a player presses to go on from an ending, most wanted first: after a win, the
+// level-complete screen's rows (the new-skin pop-up's close first, declining a skin last);
+// after a loss, the level-failed screen's retry.
+const char* const WIN_BUTTONS[] = {"CloseButton", "NextRow", "CupRow", "ChestRow", "LoseItRow"};
+const char* const LOSS_BUTTONS[] = {"RetryButton"};
+
+// The first of `names` (a button's object or its parent) that can be pressed now: laid out,
+// interactable, its screen fully shown; nullptr when none can.
+template <std::size_t N>
+engine::ui::Button* ShownScreenButton(const char* const (&names)[N]) {
+    auto buttons = engine::World::Get().FindObjectsOfType<engine::ui::Button>();
+    for (const char* name : names)
+        for (auto* button : buttons) {
+            engine::SceneObject& o = button->GetSceneObject();
+            engine::Node* parent = o.GetNode().Parent();
+            bool named = o.Name() == name || (parent && parent->Owner().Name() == name);
             auto* rect = button->GetComponent<engine::ui::RectTransform>();
-            if (rect && engine::ui::UiSystem::IsLaidOut(*rect) && rect->Interactable() && button->IsInteractable())
+            if (named && rect && engine::ui::UiSystem::IsLaidOut(*rect) && rect->Interactable() && button->IsInteractable())
                 return button;
         }
-    }
     return nullptr;
 }
 
@@ -75,6 +85,9 @@ std::vector<LevelReport> GameRunner::Run() {
     bool begun = false;
     bool ready = false;
     bool ended = false;
+    bool pressed = false;        // the runner has pressed on from this ending
+    double nextPressTime = 0;
+    game::LevelEndType endKind = game::LevelEndType::Default;
     double beginTime = 0, readyTime = 0, endTime = 0;
     int keys = 0;
     bool keysWatched = false;
@@ -93,12 +106,18 @@ std::vector<LevelReport> GameRunner::Run() {
         begun = true;
         ready = false;
         ended = false;
+        pressed = false;
+        nextPressTime = 0;
         keys = 0;
         beginTime = engine::Time::FrameTime();
     });
+    game::GameEvents::LevelEnd.Subscribe(key, [&endKind](game::LevelEndType kind) { endKind = kind; });
     struct Unsubscribe {
         game::CallbackKey key;
-        ~Unsubscribe() { game::GameEvents::LoadEnd.Unsubscribe(key); }
+        ~Unsubscribe() {
+            game::GameEvents::LoadEnd.Unsubscribe(key);
+            game::GameEvents::LevelEnd.Unsubscribe(key);
+        }
     } unsubscribe{key};
 
     while (won < _settings.levels) {
@@ -134,22 +153,30 @@ std::vector<LevelReport> GameRunner::Run() {
             if (won >= _settings.levels) break;
         }
         if (ended && begun && engine::Time::FrameTime() - endTime >= _settings.pressOnSeconds) {
-            if (played.back().result == "won") {
-                // Pressed once; the next LoadEnd begins the next level's report.
-                begun = false;
-                game::GameManager::Instance()->Next();
-            } else if (engine::ui::Button* retry = ShownRetryButton()) {
-                // The level-failed screen is up: its retry button is pressed as a finger would.
-                if (_settings.pressScreenButtons) {
-                    begun = false;
-                    spdlog::debug("retry: the level-failed screen's button is tapped");
-                    TapOn(*retry);
+            double t = engine::Time::FrameTime();
+            bool won = played.back().result == "won";
+            // Endings with a screen of their own wait for it; the others go on as their screens'
+            // buttons will, once those screens exist.
+            bool hasScreen = !won || endKind == game::LevelEndType::Default || endKind == game::LevelEndType::Cases;
+            engine::ui::Button* button = won ? ShownScreenButton(WIN_BUTTONS) : ShownScreenButton(LOSS_BUTTONS);
+            if (button) {
+                if (_settings.pressScreenButtons && t >= nextPressTime) {
+                    spdlog::debug("pressing on: the screen's {} is tapped", button->GetSceneObject().GetNode().Parent()
+                                                                            ? button->GetSceneObject().GetNode().Parent()->Owner().Name()
+                                                                            : button->Name());
+                    TapOn(*button);
+                    pressed = true;
+                    // A button may lead to another (a pop-up): look again a moment later.
+                    nextPressTime = t + 0.5;
                 }
-            } else if (engine::Time::FrameTime() - endTime >= _settings.pressOnSeconds + SCREEN_WAIT_SECONDS) {
-                // No level-failed screen came up (content without one): retry as its button would.
-                begun = false;
-                spdlog::debug("retry: no level-failed screen came up; the level is restarted");
-                game::LevelManager::Instance()->RestartLevel();
+            } else if (!pressed && (!hasScreen || t - endTime >= _settings.pressOnSeconds + SCREEN_WAIT_SECONDS)) {
+                // No screen came up for this ending: go on as its button would.
+                pressed = true;
+                spdlog::debug("pressing on: no screen for this ending");
+                if (won)
+                    game::GameManager::Instance()->Next();
+                else
+                    game::LevelManager::Instance()->RestartLevel();
             }
         }
     }
