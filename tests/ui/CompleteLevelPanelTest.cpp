@@ -269,6 +269,19 @@ TEST_F(CompleteLevelScreen, TheStripIsBuiltFromTheChapterInOrderWithTheLastVaria
     EXPECT_TRUE(ShownRows().empty());
 }
 
+TEST_F(CompleteLevelScreen, TheGameManagerBuildsTheStripWhenTheFirstRealLevelFollows) {
+    game::GameManager* manager = game::GameManager::Instance();
+    manager->completeLevelPanel = screen;
+    game::GameManager::LevelLogic().Setup(StatisticsManager::LevelProgress());
+    manager->SecondLoadEnd(game::LevelType::Simple);
+    for (int i = 0; i < 20 && !screen->IsSetUp(); ++i) loop.Step();
+    ASSERT_TRUE(screen->IsSetUp());
+    EXPECT_EQ(screen->ProgressItems().size(), 5u);
+    // Subscribed once set up: the won level's progress reaches the screen.
+    game::GameEvents::OnLevelEndProgress(15);
+    EXPECT_EQ(screen->LevelEndProgress(), 15);
+}
+
 TEST_F(CompleteLevelScreen, AfterTheCoinLevelItsItemTicksOverAndFillsThenTheNextTurnsToNext) {
     SetUpStrip(2);
     Win(2, 10);
