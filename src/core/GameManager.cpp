@@ -18,6 +18,7 @@
 #include "progression/GameConfig.h"
 #include "progression/LevelManager.h"
 #include "sdk/VelorApp.h"
+#include "ui/CompleteLevelPanel.h"
 
 namespace game {
 
@@ -126,6 +127,7 @@ void GameManager::SecondLoadEnd(LevelType) {
     std::tie(_levelType, _nextLevelNum) = _levelSelectionLogic.LevelNumAfterStarting();
     LoadNextLevel();
     LevelManager::ActivateNextLevel();
+    if (CompleteLevelPanel* screen = completeLevelPanel.Get()) screen->Setup();
 }
 
 void GameManager::LoadAndCalculateNextLevelNum() { _levelSelectionLogic.Load(); }
@@ -223,6 +225,7 @@ void GameManager::Describe() {
     b.Field("isUseMultiplyForCost", &GameManager::isUseMultiplyForCost)
         .Field("isHighQualityDefault", &GameManager::isHighQualityDefault)
         .Field("debugText", &GameManager::debugText)
+        .Field("completeLevelPanel", &GameManager::completeLevelPanel)
         .Operation("LoadStartingLevel", &GameManager::LoadStartingLevel)
         .Operation("OnWinLevelState", &GameManager::OnWinLevelState)
         .Operation("NextLoadEnd", &GameManager::NextLoadEnd)

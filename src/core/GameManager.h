@@ -35,6 +35,7 @@ class Text;
 
 namespace game {
 
+class CompleteLevelPanel;
 struct VelorGameConfig;
 
 class GameManager : public SceneSingleton<GameManager> {
@@ -46,6 +47,8 @@ public:
     bool isUseMultiplyForCost = false;
     bool isHighQualityDefault = true;
     engine::Ref<engine::ui::Text> debugText;  // the debug output line (optional)
+    // The level-complete screen, whose strip is built once the first real level is on its way.
+    engine::Ref<CompleteLevelPanel> completeLevelPanel;
 
     GameManager();
 

@@ -1,9 +1,13 @@
 #include "ui/UiComponents.h"
 
 #include "ui/ButtonContentOffset.h"
+#include "ui/CompleteLevelPanel.h"
 #include "ui/LevelFailedPanel.h"
+#include "ui/LevelProgressItem.h"
+#include "ui/OpenSkinPanel.h"
 #include "ui/Panel.h"
 #include "ui/ShotsBar.h"
+#include "ui/SkinProgressPanel.h"
 #include "ui/UIScaler.h"
 
 namespace game {
@@ -14,6 +18,10 @@ void RegisterUiComponents() {
     UIScaler::Describe();
     ShotsBar::Describe();
     LevelFailedPanel::Describe();
+    LevelProgressItem::Describe();
+    SkinProgressPanel::Describe();
+    OpenSkinPanel::Describe();
+    CompleteLevelPanel::Describe();
 }
 
 }  // namespace game
