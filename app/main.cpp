@@ -95,13 +95,21 @@ int RunHeadlessGame(const app::Options& options, std::uint64_t seed) {
     settings.levels = options.levels;
     if (options.maxGameSecondsGiven) settings.maxGameSeconds = options.maxGameSeconds;
     runner::RunReport report;
+    bool stalled = false;
     {
         runner::GameSession game(SessionFrom(options, seed));
         runner::GameRunner run(game, settings);
         report.levels = run.Run();
+        stalled = run.Stalled();
         report.saved = runner::SavedCounters();
     }
-    return PrintGame(options, report);
+    int code = PrintGame(options, report);
+    // A run that stopped on a level nobody could finish did not reach its goal: say so, and fail.
+    if (stalled && !report.levels.empty()) {
+        std::fprintf(stderr, "rinkrelay: the run stopped: %s was not finished\n", report.levels.back().scene.c_str());
+        return code ? code : 3;
+    }
+    return code;
 }
 
 // The game in a window: the whole game from start-up (or one stage with --stage), drawn at the

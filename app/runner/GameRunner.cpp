@@ -18,6 +18,7 @@
 #include "progression/SceneNameParsing.h"
 #include "runner/Bot.h"
 #include "ui/LevelFailedPanel.h"
+#include "ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
@@ -87,6 +88,7 @@ std::vector<LevelReport> GameRunner::Run() {
     bool ended = false;
     bool pressed = false;        // the runner has pressed on from this ending
     double nextPressTime = 0;
+    int lossesInARow = 0;
     game::LevelEndType endKind = game::LevelEndType::Default;
     double beginTime = 0, readyTime = 0, endTime = 0;
     int keys = 0;
@@ -107,7 +109,6 @@ std::vector<LevelReport> GameRunner::Run() {
         ready = false;
         ended = false;
         pressed = false;
-        nextPressTime = 0;
         keys = 0;
         beginTime = engine::Time::FrameTime();
     });
@@ -123,7 +124,15 @@ std::vector<LevelReport> GameRunner::Run() {
     while (won < _settings.levels) {
         double now = engine::Time::FrameTime();
         if (_settings.maxGameSeconds && now >= *_settings.maxGameSeconds) break;
-        if (begun && !ended && now - beginTime > _settings.maxLevelSeconds) break;
+        if (begun && !ended && now - beginTime > _settings.maxLevelSeconds) {
+            for (auto* p : engine::World::Get().FindObjectsOfType<game::Panel>())
+                if (p->IsShown() && p->GetSceneObject().ActiveInHierarchy())
+                    spdlog::warn("stopped with the panel {} shown", p->GetSceneObject().Name());
+            spdlog::warn("level not finished in {} s (state {}, ready {})", _settings.maxLevelSeconds,
+                         static_cast<int>(GameLogic::GetGameState()), ready);
+            _stalled = true;
+            break;
+        }
         if (_bot && ready && !ended && _bot->WantsTap()) Tap();
         _session.Step();
         if (engine::Application::IsQuitRequested()) break;
@@ -149,19 +158,32 @@ std::vector<LevelReport> GameRunner::Run() {
             report.coins = logic->GetCollectedCoinCount();
             report.keys = keys;
             report.gameSeconds = endTime - readyTime;
-            if (state == GameState::WinLevel) ++won;
+            if (state == GameState::WinLevel) {
+                ++won;
+                lossesInARow = 0;
+            } else {
+                ++lossesInARow;
+                // The same level from the same start plays the same way: a player would not
+                // retry on the very same beat, so each retry waits a frame longer than the last.
+                nextPressTime = endTime + _settings.pressOnSeconds + lossesInARow * engine::DEFAULT_FRAME_TIME;
+                if (lossesInARow > _settings.maxLossesInARow) {
+                    spdlog::error("level {} lost {} times in a row: the run stops", report.scene, lossesInARow);
+                    _stalled = true;
+                    break;
+                }
+            }
             if (won >= _settings.levels) break;
         }
         if (ended && begun && engine::Time::FrameTime() - endTime >= _settings.pressOnSeconds) {
             double t = engine::Time::FrameTime();
-            bool won = played.back().result == "won";
+            bool levelWon = played.back().result == "won";
             // Endings with a screen of their own wait for it; the others go on as their screens'
             // buttons will, once those screens exist.
-            bool hasScreen = !won || endKind == game::LevelEndType::Default || endKind == game::LevelEndType::Cases;
-            engine::ui::Button* button = won ? ShownScreenButton(WIN_BUTTONS) : ShownScreenButton(LOSS_BUTTONS);
+            bool hasScreen = !levelWon || endKind == game::LevelEndType::Default || endKind == game::LevelEndType::Cases;
+            engine::ui::Button* button = levelWon ? ShownScreenButton(WIN_BUTTONS) : ShownScreenButton(LOSS_BUTTONS);
             if (button) {
                 if (_settings.pressScreenButtons && t >= nextPressTime) {
-                    spdlog::debug("pressing on: the screen's {} is tapped", button->GetSceneObject().GetNode().Parent()
+                    spdlog::debug("pressing on at {:.2f} s: the screen's {} is tapped", t, button->GetSceneObject().GetNode().Parent()
                                                                             ? button->GetSceneObject().GetNode().Parent()->Owner().Name()
                                                                             : button->Name());
                     TapOn(*button);
@@ -173,7 +195,7 @@ std::vector<LevelReport> GameRunner::Run() {
                 // No screen came up for this ending: go on as its button would.
                 pressed = true;
                 spdlog::debug("pressing on: no screen for this ending");
-                if (won)
+                if (levelWon)
                     game::GameManager::Instance()->Next();
                 else
                     game::LevelManager::Instance()->RestartLevel();

@@ -29,6 +29,8 @@ struct GameRunSettings {
     double pressOnSeconds = 1.0;
     // After a loss, press the level-failed screen's retry button (false: a person presses it).
     bool pressScreenButtons = true;
+    // A level lost more often than this in a row stops the run (a bot that cannot win it).
+    int maxLossesInARow = 40;
 };
 
 class GameRunner {
@@ -39,8 +41,11 @@ public:
     // begun is reported, in order (the starting stage is not a level). Throws std::runtime_error
     // when the game cannot start.
     std::vector<LevelReport> Run();
+    // True when the run stopped short because a level could not be finished (not by a limit).
+    bool Stalled() const { return _stalled; }
 
 private:
+    bool _stalled = false;
     GameSession& _session;
     GameRunSettings _settings;
     std::unique_ptr<Bot> _bot;
