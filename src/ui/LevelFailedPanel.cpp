@@ -12,6 +12,7 @@ namespace game {
 void LevelFailedPanel::BeginShow() {
     if (auto* animator = GetComponent<engine::Animator>(); animator && animator->HasState(SHOW_STATE))
         animator->Play(SHOW_STATE);
+    if (engine::SceneObject* skip = skipButton.Get()) skip->SetActive(true);
     std::vector<engine::Ref<engine::SceneObject>> present;
     for (const auto& e : emoji) {
         if (engine::SceneObject* o = e.Get()) {
@@ -29,6 +30,7 @@ void LevelFailedPanel::Describe() {
     engine::data::ComponentRegistry::Get()
         .Add<LevelFailedPanel>("LevelFailedPanel")
         .Field("emoji", &LevelFailedPanel::emoji)
+        .Field("skipButton", &LevelFailedPanel::skipButton)
         .Operation("BeginShow", &LevelFailedPanel::BeginShow);
 }
 

@@ -18,6 +18,9 @@ public:
     static constexpr const char* SHOW_STATE = "level_failed_show";
 
     std::vector<engine::Ref<engine::SceneObject>> emoji;
+    // The skip button (optional): a skip switches it off; every showing switches it on again, so
+    // skipping stays on offer after the first one.
+    engine::Ref<engine::SceneObject> skipButton;
 
     void BeginShow();
     // The emoji shown by the last BeginShow (nullptr before it, or without emoji).

@@ -67,6 +67,37 @@ TEST_F(LevelFailedScreen, ShowsOneEmojiAndSkipsMissingOnes) {
     screen->emoji.clear();
     screen->BeginShow();
     EXPECT_EQ(screen->ShownEmoji(), nullptr);
+    // A skip switched its button off; the next showing offers it again.
+    ASSERT_TRUE(screen->skipButton);
+    screen->skipButton->SetActive(false);
+    screen->BeginShow();
+    EXPECT_TRUE(screen->skipButton->ActiveSelf());
+}
+
+// The skip button: an advert, then the next level, the screen gone once it is ready.
+TEST_F(LevelFailedScreen, TheSkipButtonPlaysTheNextLevelAfterAnAdvert) {
+    session = std::make_unique<runner::GameSession>(settings);
+    runner::GameRunSettings run;
+    run.bot = true;
+    run.levels = 1;
+    runner::GameRunner(*session, run).Run();  // the first level won: the game is under way
+    auto* screen = engine::World::Get().FindObjectOfType<game::LevelFailedPanel>(true);
+    ASSERT_NE(screen, nullptr);
+    auto* panel = screen->GetComponent<game::Panel>();
+    int before = game::LevelManager::CurrentLevelNumber();
+    playtest::Listen<> loadEnd(game::GameEvents::LoadEnd);
+    panel->Show(true);
+    screen->BeginShow();
+    Step(2);
+    auto* skip = screen->skipButton->GetComponent<engine::ui::Button>();
+    ASSERT_NE(skip, nullptr);
+    engine::Input::Tap(skip->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center());
+    StepFor(0.5);  // the stand-in's advert closes with success on a later frame
+    EXPECT_FALSE(screen->skipButton->ActiveSelf()) << "the skip is used up";
+    ASSERT_TRUE(StepUntil([&] { return loadEnd.Count() > 0 && game::GameLogic::GetGameState() == game::GameState::WaitInput; }, 20));
+    EXPECT_NE(game::LevelManager::CurrentLevelNumber(), before);
+    StepFor(1);
+    EXPECT_FALSE(panel->IsShown()) << "the screen goes once the next level is ready";
 }
 
 }  // namespace
