@@ -177,6 +177,7 @@ private:
     engine::Ref<game::Disk> _diskObject;
     engine::Ref<game::Disk> _superDiskObject;
     bool _isEnding = false;
+    bool _isDiskUnderHole = false;  // from a hole's swallow until the puck comes back
     engine::CoroutineHandle _cameraWait;
 };
 

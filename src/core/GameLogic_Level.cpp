@@ -101,6 +101,7 @@ void GameLogic::StartGame() {
     _isGiftAvailable = false;
     _isSkipLevelEnabled = level && level->levelType != LevelType::Coins;
     _isEnding = false;
+    _isDiskUnderHole = false;
     // Nothing of the stage before may reach into this one: not its too-long flight, not its
     // last thrower (a return would send the new puck back to a place of the old stage).
     _isDiskFreeFlightLimitEnd = false;
@@ -166,7 +167,7 @@ void GameLogic::FillBossList() {
 void GameLogic::DiskTriggerEnter(engine::Collider* block) {
     DiskState state = GetDiskState();
     if ((state != DiskState::Flight && state != DiskState::Rotation) || _gameState != GameState::WaitInput) return;
-    if (!block || !_levelObject) return;
+    if (!block || !_levelObject || _isDiskUnderHole) return;  // nothing is taken from under the ice
     engine::SceneObject& object = block->GetSceneObject();
     const std::string& tag = object.Tag();
     if (tag == "Target") {
@@ -209,6 +210,16 @@ void GameLogic::HideDiskUnderHole(IceHole& hole) {
     // The last puck the hole takes ends the level: no other ending may begin while it sinks.
     bool last = hole.IsEnd();
     if (last && !BeginEnding()) return;
+    // A puck under the ice belongs to nobody: a spinning one leaves its player's circle (its spin
+    // would otherwise go on swinging it round wherever it comes back, far beyond the boards), and
+    // whoever is nearest the hole catches it when it comes back, its last thrower included.
+    if (d->GetDiskState() == DiskState::Rotation) {
+        StopDiskRotation();
+        if (PlayerPlace* holder = sourcePlayerPlace.Get()) holder->SetCanGrab(false);
+        SetDiskState(DiskState::Flight);
+    }
+    sourcePlayerPlace.Reset();
+    _isDiskUnderHole = true;
     SetVelocity(d, Vec3(0));
     Vec3 h = hole.GetNode().Position();
     engine::Ref<IceHole> holeRef(&hole);
@@ -221,6 +232,7 @@ void GameLogic::HideDiskUnderHole(IceHole& hole) {
             }
             float delay = holeRef ? holeRef->respawnDelay : 0;
             engine::Tweens::DelayedCall(delay, [this, h] {
+                _isDiskUnderHole = false;
                 if (_gameState != GameState::WaitInput || _isEnding) return;
                 PlayerPlace* nearest = FindNearestPlayer(h);
                 if (_isSuper) SetIsSuper(false);

@@ -107,7 +107,8 @@ void GameLogic::CollectStatistics() {
 
 void GameLogic::CheckOnGrabAnyDisk() {
     game::Disk* d = Disk();
-    if (!d || d->GetDiskState() != DiskState::Flight) return;
+    // A puck sinking into a hole or waiting under it cannot be caught.
+    if (!d || d->GetDiskState() != DiskState::Flight || _isDiskUnderHole) return;
     Vec3 p = d->Transform().Position();
     PlayerPlace* candidate = nullptr;
     for (const auto& ref : PlayerPlaceList()) {

@@ -179,6 +179,67 @@ TEST_F(LevelEnd, TheThirdPuckAHoleSwallowsLosesTheFirstTwoComeBack) {
     EXPECT_EQ(ends.Count(), 1u);
 }
 
+// A hole within the first place's reach, off its player's circle: at (2.5, 0, -13), 2.5 from
+// the place's centre (grab radius 4, the slot 1 from the centre).
+nlohmann::json StageWithAHoleByThePlayer() {
+    nlohmann::json stage = ReadStage("test_stage_devices");
+    stage["objects"][0]["children"].push_back({{"template", "IceHole"}, {"position", {2.5, 0, -13}}});
+    return stage;
+}
+
+// Holds while the puck stays on the ice near the first place: never flung round a far circle.
+::testing::AssertionResult NearTheFirstPlace(const Vec3& puck, const Vec3& core) {
+    float d = glm::length(Vec3(puck.x - core.x, 0, puck.z - core.z));
+    if (d <= 4.5f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the puck is " << d << " from the place's centre";
+}
+
+// A spinning puck that runs into a hole sinks and comes back to the player nearest the hole, who
+// catches it and spins it on his own circle; the hole counts it, and its third puck loses.
+TEST_F(LevelEnd, ASpinningPuckAHoleTakesComesBackToBeCaughtAgain) {
+    AddStage("hole_by_player", StageWithAHoleByThePlayer());
+    StartStage("hole_by_player");
+    ASSERT_TRUE(StepUntilHeld());
+    game::PlayerPlace& p1 = Place(0);
+    Vec3 core = CorePos(p1);
+    for (int puck = 1; puck <= 2; ++puck) {
+        SCOPED_TRACE(puck);
+        ASSERT_EQ(GameLogic::GetDiskState(), DiskState::Rotation);
+        PlacePuck({2.5f, 0.15f, -13});  // the spin carries it into the hole
+        StepPhysics(2);
+        EXPECT_EQ(GameLogic::GetDiskState(), DiskState::Flight) << "a sinking puck is nobody's";
+        StepFor(0.5);
+        EXPECT_LT(Puck().Transform().Position().y, -2.0f) << "sunk, waiting to come back";
+        ASSERT_TRUE(StepUntilHeld(2)) << "the puck came back and was caught";
+        EXPECT_EQ(Logic().sourcePlayerPlace.Get(), &p1);
+        for (int frame = 0; frame < 60; ++frame) {
+            Step();
+            ASSERT_TRUE(NearTheFirstPlace(Puck().Transform().Position(), core));
+        }
+        EXPECT_EQ(GameLogic::GetDiskState(), DiskState::Rotation);
+        EXPECT_EQ(Logic().ThrownCount(), 0);
+    }
+    PlacePuck({2.5f, 0.15f, -13});
+    ASSERT_TRUE(StepUntilState(GameState::Loose, 1));
+    EXPECT_EQ(Logic().LooseDesc(), "disk fell under the ice!");
+}
+
+// A throw that ends in a hole within the thrower's own reach: the puck comes back to him and he
+// catches it (the rule that a thrower does not catch his own pass does not keep it from him).
+TEST_F(LevelEnd, APuckAHoleTakesFromItsThrowersReachComesBackToHim) {
+    AddStage("hole_by_player", StageWithAHoleByThePlayer());
+    StartStage("hole_by_player");
+    ASSERT_TRUE(StepUntilHeld());
+    game::PlayerPlace& p1 = Place(0);
+    Logic().ThrowDisk();
+    PlacePuck({2.5f, 0.15f, -13});
+    StepPhysics();
+    ASSERT_EQ(GameLogic::GetDiskState(), DiskState::Flight);
+    ASSERT_TRUE(StepUntilHeld(2)) << "the puck came back from the hole and was caught";
+    EXPECT_EQ(Logic().sourcePlayerPlace.Get(), &p1);
+    EXPECT_EQ(GameLogic::GetGameState(), GameState::WaitInput);
+}
+
 TEST_F(LevelEnd, AHoleLossInATimeOutCoinLevelStaysALoss) {
     nlohmann::json stage = ReadStage("test_stage_coins_timeout");
     stage["objects"][0]["components"][0]["fields"]["bonusDuration"] = 0.1;
