@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "actors/IceHole.h"
 #include "actors/PlayerPlace.h"
 #include "actors/Teleport.h"
 #include "engine/Scene.h"
@@ -9,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/SceneData.h"
+#include "engine/physics/SphereCollider.h"
 #include "level/BossObstacle.h"
 #include "level/Level.h"
 #include "util/TransformDeepChildExtension.h"
@@ -119,6 +121,42 @@ void CheckTeleports(const engine::Scene& scene, std::vector<std::string>& proble
     }
 }
 
+// The radius of the puck the stage plays with: its template's sphere, 0.5 when it has none.
+float PuckRadius(const game::Level& level) {
+    if (!engine::Assets::Get().HasTemplate(level.diskTemplate)) return 0.5f;
+    auto data = engine::Assets::Get().TemplateData(level.diskTemplate);
+    if (!data || data->roots.empty()) return 0.5f;
+    const engine::data::ObjectData& root = data->roots.front();
+    for (const auto& c : root.components)
+        if (c.type && c.type->name == "SphereCollider" && c.fields.contains("radius") && c.fields["radius"].is_number())
+            return c.fields["radius"].get<float>() * std::max(root.scale.x, root.scale.z);
+    return 0.5f;
+}
+
+// A hole must lie outside every place's reach: a puck caught at the rim of a circle that the hole
+// cuts into is spun into it before a player can throw.
+void CheckHoles(const engine::Scene& scene, const game::Level& level, std::vector<std::string>& problems) {
+    const float puck = PuckRadius(level);
+    for (game::IceHole* hole : SceneComponents<game::IceHole>(scene)) {
+        const SceneObject& object = hole->GetSceneObject();
+        auto* trigger = object.GetComponent<engine::SphereCollider>();
+        if (!trigger) continue;
+        engine::Vec3 scale = object.GetNode().LossyScale();
+        float reach = trigger->Radius() * std::max(std::abs(scale.x), std::abs(scale.z)) + puck;
+        engine::Vec3 h = object.GetNode().Position();
+        for (game::PlayerPlace* place : SceneComponents<game::PlayerPlace>(scene)) {
+            if (!place->orbitCore) continue;
+            engine::Vec3 c = place->orbitCore->GetNode().Position();
+            float d = glm::length(engine::Vec3(h.x - c.x, 0, h.z - c.z));
+            if (d < place->grabRadius + reach)
+                problems.push_back(fmt::format("the ice hole {} reaches into the circle of the place {}: {:.2f} apart, "
+                                               "at least {:.2f} needed (grab radius {:g} + the hole's reach {:.2f})",
+                                               WhereIs(object), WhereIs(place->GetSceneObject()), d,
+                                               place->grabRadius + reach, place->grabRadius, reach));
+        }
+    }
+}
+
 void CheckPlaces(const engine::Scene& scene, const game::Level& level, std::vector<std::string>& problems) {
     game::PlayerPlace* begin = level.beginPlayerPlace.Get();
     if (!begin)
@@ -180,6 +218,7 @@ std::vector<std::string> ValidateStage(const engine::Scene& scene, const StageEx
     CheckCoins(scene, level, problems);
     CheckBoss(scene, level, problems);
     CheckTeleports(scene, problems);
+    CheckHoles(scene, level, problems);
     return problems;
 }
 

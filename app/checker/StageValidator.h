@@ -10,7 +10,8 @@
 //   - a begin place and gates that belong to the stage, and a puck template that exists;
 //   - the coins tagged "Coin" as many as the CoinContainer declares (a coin stage must have both);
 //   - a BossObstacle exactly on a boss stage;
-//   - teleports in pairs: each one's partner is another teleport of the stage that points back.
+//   - teleports in pairs: each one's partner is another teleport of the stage that points back;
+//   - ice holes clear of every place's circle (the grab radius and the hole's reach for the puck).
 #include <optional>
 #include <string>
 #include <vector>

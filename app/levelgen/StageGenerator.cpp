@@ -306,6 +306,11 @@ bool StageGenerator::Fits(const Keepout& s, double routeClearance, double placeC
 void StageGenerator::AddHoles() {
     const int count = static_cast<int>(std::floor(_family.holes.At(_t) + _rng.Unit()));
     constexpr double HOLE = 1.8;  // the trigger's radius at the template's diameter
+    // Where the hole takes a puck: its trigger (0.9) and the puck's radius (0.5). A hole that cuts
+    // into a place's circle swallows the puck that place has just caught, so it stays clear of
+    // every circle, with a little to spare.
+    constexpr double HOLE_REACH = 0.9 + 0.5;
+    constexpr double PLACE_CLEARANCE = GRAB + HOLE_REACH + 0.3 - HOLE;
     for (int k = 0; k < count; ++k)
         for (int attempt = 0; attempt < 400; ++attempt) {
             const auto [a, b] = _lanes[static_cast<std::size_t>(_rng.Int(0, static_cast<int>(_lanes.size()) - 1))];
@@ -313,7 +318,7 @@ void StageGenerator::AddHoles() {
             const double side = (_rng.Chance(0.5) ? 1 : -1) * _rng.Range(3.6, 5.2);
             const Point c{a.x + (b.x - a.x) * s - (b.z - a.z) / length * side, a.z + (b.z - a.z) * s + (b.x - a.x) / length * side};
             const Keepout hole{c, c, HOLE};
-            if (!Fits(hole, LANE_CLEARANCE, 2.8)) continue;
+            if (!Fits(hole, LANE_CLEARANCE, PLACE_CLEARANCE)) continue;
             _taken.push_back(hole);
             _items.push_back(Entry("IceHole", {Snap(c.x), Snap(c.z)}));
             break;

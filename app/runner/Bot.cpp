@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "actors/Disk.h"
 #include "actors/IceHole.h"
@@ -12,8 +13,10 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "level/BossObstacle.h"
 #include "level/Level.h"
 #include "progression/LevelManager.h"
 
@@ -30,6 +33,8 @@ constexpr float MAX_TRAVEL = 70.0f;   // about three seconds of flight at the fl
 constexpr int MAX_BOUNCES = 4;
 constexpr float GRAB_MARGIN = 0.85f;  // aim well inside a grab radius, not at its rim
 constexpr int UNREACHABLE = 1000;
+constexpr float SETTLE_SECONDS = 0.25f;  // the spin needs a moment to reach its cap
+constexpr int MAX_REACTION_FRAMES = 12;  // a reaction takes up to a fifth of a second more
 
 float PuckRadius() {
     GameLogic* logic = GameLogic::Instance();
@@ -78,7 +83,49 @@ float EntryBox(const Vec3& a, const Vec3& d, float len, const engine::Bounds& bo
     return t0;
 }
 
+// The line the boss slides along, as wide as it can reach, grown by the boss's own half width
+// and the puck's radius.
+struct BossBand {
+    Vec3 centre, across, along;
+    float halfWidth = 0;
+    const engine::SceneObject* boss = nullptr;
+
+    // Where the stretch from `a` (unit direction `d`, length `len`) crosses the band, or negative.
+    float EntryAlong(const Vec3& a, const Vec3& d, float len) const {
+        float towards = glm::dot(d, across);
+        if (std::abs(towards) < 1e-4f) return -1;
+        float t = glm::dot(centre - a, across) / towards;
+        if (t < 0 || t > len) return -1;
+        Vec3 q = a + d * t;
+        return std::abs(glm::dot(q - centre, along)) <= halfWidth ? t : -1;
+    }
+    // True when `c` is one of the boss's own colliders.
+    bool Owns(const engine::Collider& c) const {
+        for (const engine::Node* n = &c.GetSceneObject().GetNode(); n; n = n->Parent())
+            if (&n->Owner() == boss) return true;
+        return false;
+    }
+};
+
+BossBand BandOf(const game::BossObstacle& b, float puckRadius) {
+    BossBand band;
+    const engine::Node& node = b.GetNode();
+    band.centre = node.Position();
+    band.centre.y = 0;
+    Vec3 right = node.TransformDirection(Vec3(1, 0, 0));
+    band.along = engine::Normalize(Vec3(right.x, 0, right.z));
+    band.across = Vec3(-band.along.z, 0, band.along.x);
+    float bossHalf = 0.5f;
+    if (const engine::BoxCollider* box = b.blockingCollider.Get())
+        bossHalf = 0.5f * std::abs(box->Size().x * box->GetNode().LossyScale().x);
+    band.halfWidth = b.colliderSize * 0.5f + bossHalf + puckRadius;
+    band.boss = &b.GetSceneObject();
+    return band;
+}
+
 }  // namespace
+
+Bot::Bot(std::uint64_t seed) : _reactions(seed ^ 0x9e3779b97f4a7c15ull) {}
 
 Vec3 Bot::LeaveDirection(const Vec3& puck, const Vec3& centre) const {
     Vec3 r = engine::Normalize(puck - centre);
@@ -93,7 +140,15 @@ Bot::Trace Bot::TracePath(const Vec3& origin, const Vec3& direction, const Playe
     float radius = PuckRadius();
     std::uint32_t mask = PuckMask();
     bool boss = level->levelType == game::LevelType::Boss;
-    Vec3 gatesPos = level->gates ? level->gates->GetNode().Position() : Vec3(0, 0, 1e6f);
+    // The boss stands wherever the puck would pass its band on the way to the gates: a path that
+    // crosses the band is a hit, and so is one that runs into the boss where it stands now.
+    std::optional<BossBand> band;
+    if (boss)
+        for (auto* b : level->GetSceneObject().GetComponentsInChildren<game::BossObstacle>(false))
+            if (!b->IsDead()) {
+                band = BandOf(*b, radius);
+                break;
+            }
     std::vector<engine::Bounds> gateBoxes;
     if (level->gates)
         for (auto* c : level->gates->GetComponentsInChildren<engine::Collider>(false))
@@ -140,6 +195,10 @@ Bot::Trace Bot::TracePath(const Vec3& origin, const Vec3& direction, const Playe
             float t = EntryAlong(pos, d, len, coin->GetNode().Position(), radius + 0.5f);
             if (t >= 0 && t <= best) coinsTaken.push_back(coin);
         }
+        if (band) {
+            float t = band->EntryAlong(pos, d, len);
+            if (t >= 0 && t < best) best = t, outcome = Outcome::Boss, reached = nullptr;
+        }
         if (outcome != Outcome::Nothing) {
             trace.outcome = outcome;
             trace.place = reached;
@@ -152,7 +211,7 @@ Bot::Trace Bot::TracePath(const Vec3& origin, const Vec3& direction, const Playe
             break;
         }
         Vec3 at = pos + d * len;
-        if (boss && glm::length(Vec3(at.x - gatesPos.x, 0, at.z - gatesPos.z)) < 5.0f) {
+        if (band && band->Owns(*hit->collider)) {
             trace.outcome = Outcome::Boss;
             trace.distance += len;
             trace.coins = static_cast<int>(coinsTaken.size());
@@ -258,6 +317,8 @@ bool Bot::WantsTap() {
         _holder = holder;
         _lastThrowCount = GameLogic::ThrownCount();
         _holdTime = 0;
+        _reaction = static_cast<float>(std::uniform_int_distribution<int>(0, MAX_REACTION_FRAMES)(_reactions)) *
+                    static_cast<float>(engine::DEFAULT_FRAME_TIME);
         _bestSeen = -1e9f;
         _bestPossible = BestFrom(*holder, std::max(engine::Distance(p, c), 0.5f));
     }
@@ -265,7 +326,7 @@ bool Bot::WantsTap() {
     float score = Score(TracePath(p, LeaveDirection(p, c), holder));
     // The spin needs a moment to settle at its cap; then the best direction comes round once a
     // turn. After about two turns the bot settles for the best it has seen.
-    bool settled = _holdTime > 0.25f;
+    bool settled = _holdTime > SETTLE_SECONDS + _reaction;
     bool tap = settled && (score >= _bestPossible - 1.0f || (_holdTime > 3.0f && score >= _bestSeen - 1.0f) ||
                            (_holdTime > 6.0f && score > -1000.0f));
     if (settled) _bestSeen = std::max(_bestSeen, score);

@@ -11,7 +11,13 @@
 // again after each throw (obstacles move). The bot taps when the current direction is as good
 // as the best the spin can offer, and settles for the best it has seen once it has waited
 // about a turn.
+//
+// Like a person, it does not react at once: after each catch it waits a moment, a few frames
+// drawn from its own generator seeded by the run's seed (never from the game's), so runs with
+// different seeds play the same stage on different beats and the same seed plays it the same.
+#include <cstdint>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "engine/Math.h"
@@ -25,6 +31,9 @@ namespace runner {
 
 class Bot {
 public:
+    // `seed` picks the bot's reaction times.
+    explicit Bot(std::uint64_t seed);
+
     // At the start of each level's play.
     void OnLevelReady();
     // Once per frame, before the frame is stepped: true to tap now.
@@ -53,6 +62,8 @@ private:
     float _bestPossible = 0;
     float _bestSeen = -1e9f;
     int _lastThrowCount = -1;
+    float _reaction = 0;
+    std::mt19937_64 _reactions;
 };
 
 }  // namespace runner

@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "progression/LevelManager.h"
 #include "progression/SceneNameParsing.h"
+#include "engine/Random.h"
 #include "runner/Bot.h"
 #include "ui/LevelFailedPanel.h"
 #include "ui/Panel.h"
@@ -70,7 +71,7 @@ void Tag() {}
 
 GameRunner::GameRunner(GameSession& session, GameRunSettings settings)
     : _session(session), _settings(std::move(settings)) {
-    if (_settings.bot) _bot = std::make_unique<Bot>();
+    if (_settings.bot) _bot = std::make_unique<Bot>(engine::Random::Seed());
 }
 
 GameRunner::~GameRunner() = default;

@@ -11,6 +11,7 @@
 #include "progression/AddressableManager.h"
 #include "progression/LevelManager.h"
 #include "progression/SceneNameParsing.h"
+#include "engine/Random.h"
 #include "runner/Bot.h"
 
 namespace runner {
@@ -20,7 +21,7 @@ using game::GameState;
 
 StageRunner::StageRunner(GameSession& session, StageSettings settings)
     : _session(session), _settings(std::move(settings)) {
-    if (_settings.bot) _bot = std::make_unique<Bot>();
+    if (_settings.bot) _bot = std::make_unique<Bot>(engine::Random::Seed());
 }
 
 StageRunner::~StageRunner() = default;

@@ -82,6 +82,9 @@ TEST_F(StageValidatorTest, ASoundStageHasNoProblems) {
     Level(boss)["fields"]["levelType"] = 2;
     Children(boss).push_back({{"template", "Boss"}, {"position", {0, 0, 12}}});
     EXPECT_EQ(Joined(Check(boss)), "");
+    json hole = GoodStage();  // 5.6 from the first place: clear of its reach
+    Children(hole).push_back({{"template", "IceHole"}, {"position", {0, 0, -7.4}}});
+    EXPECT_EQ(Joined(Check(hole)), "");
 }
 
 TEST_F(StageValidatorTest, EachBrokenRuleIsNamed) {
@@ -140,6 +143,12 @@ TEST_F(StageValidatorTest, EachBrokenRuleIsNamed) {
          "a BossObstacle ('Stage/Boss') on a Simple stage", {}},
         {"type unlike the catalogue", [](json&) {}, "the Level is of type Simple but the catalogue lists the scene as Boss",
          {game::LevelType::Boss}},
+        {"ice hole in a place's reach",
+         // 5.2 from the first place: its grab radius 4, the hole's trigger 0.9 and the puck 0.5 need 5.4.
+         [](json& s) { Children(s).push_back({{"template", "IceHole"}, {"name", "Hole"}, {"position", {0, 0, -7.8}}}); },
+         "the ice hole 'Stage/Hole' at (0, -7.8) reaches into the circle of the place 'Stage/Place1' at (0, -13): 5.20 "
+         "apart, at least 5.40 needed",
+         {}},
         {"unknown component", [](json& s) { Children(s)[1]["components"] = json::array({{{"type", "Nonsense"}}}); },
          "Nonsense", {}},
     };

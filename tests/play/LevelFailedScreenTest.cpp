@@ -36,7 +36,7 @@ TEST_F(LevelFailedScreen, ALostLevelIsRetriedThroughTheScreensButton) {
     };
     runner::GameRunSettings run;
     run.bot = true;
-    run.levels = 45;  // the bot loses level 280 on the way (seed 3)
+    run.levels = 45;  // the bot loses a few on the way (seed 3)
     run.maxGameSeconds = 1500;
     std::vector<runner::LevelReport> played = runner::GameRunner(*session, run).Run();
     int losses = 0;

@@ -108,12 +108,15 @@ public:
     void Clear();
     std::size_t PendingCount() const { return _pending.size(); }
 
+    // A template as parsed (cached); nullptr when there is no such template. Tools read it to
+    // learn what an instance would be without making one.
+    std::shared_ptr<const data::SceneData> TemplateData(const std::string& name);
+
 private:
     Assets();
     struct Pending;
     class Worker;
 
-    std::shared_ptr<const data::SceneData> TemplateData(const std::string& name);
     void Finish(Pending& p);
 
     std::filesystem::path _root;
