@@ -30,6 +30,12 @@ runner::SessionSettings SessionFrom(const app::Options& options, std::uint64_t s
 }
 
 void PrintLevel(const runner::LevelReport& level) {
+    if (level.result == "skipped") {
+        std::printf("%s %s %d: lost in %d throws, %.1f s%s%s; skipped\n", level.scene.c_str(), level.type.c_str(),
+                    level.number, level.throws, level.gameSeconds, level.looseDesc.empty() ? "" : " - ",
+                    level.looseDesc.c_str());
+        return;
+    }
     std::printf("%s %s %d: %s in %d throws, %.1f s%s%s\n", level.scene.c_str(), level.type.c_str(), level.number,
                 level.result.c_str(), level.throws, level.gameSeconds, level.looseDesc.empty() ? "" : " - ",
                 level.looseDesc.c_str());
@@ -78,12 +84,16 @@ int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
 
 // Prints the levels of a whole-game run and writes its report.
 int PrintGame(const app::Options& options, const runner::RunReport& report) {
-    int won = 0;
+    int won = 0, skipped = 0;
     for (const runner::LevelReport& level : report.levels) {
         PrintLevel(level);
         if (level.result == "won") ++won;
+        if (level.result == "skipped") ++skipped;
     }
-    std::printf("%d levels played, %d won\n", static_cast<int>(report.levels.size()), won);
+    if (skipped > 0)
+        std::printf("%d levels played, %d won, %d skipped\n", static_cast<int>(report.levels.size()), won, skipped);
+    else
+        std::printf("%d levels played, %d won\n", static_cast<int>(report.levels.size()), won);
     return WriteReport(options, report);
 }
 

@@ -42,11 +42,19 @@ constexpr double SCREEN_WAIT_SECONDS = 5;
 // after a loss, the level-failed screen's retry.
 const char* const WIN_BUTTONS[] = {"CloseButton", "NextRow", "CupRow", "ChestRow", "LoseItRow"};
 const char* const LOSS_BUTTONS[] = {"RetryButton"};
+const char* const SKIP_BUTTONS[] = {"SkipButton"};
+
+// A screen's button that can be pressed now, with the name it was found by.
+struct ShownButton {
+    engine::ui::Button* button = nullptr;
+    const char* name = "";
+    explicit operator bool() const { return button != nullptr; }
+};
 
 // The first of `names` (a button's object or its parent) that can be pressed now: laid out,
-// interactable, its screen fully shown; nullptr when none can.
+// interactable, its screen fully shown; none when none can.
 template <std::size_t N>
-engine::ui::Button* ShownScreenButton(const char* const (&names)[N]) {
+ShownButton ShownScreenButton(const char* const (&names)[N]) {
     auto buttons = engine::World::Get().FindObjectsOfType<engine::ui::Button>();
     for (const char* name : names)
         for (auto* button : buttons) {
@@ -55,9 +63,9 @@ engine::ui::Button* ShownScreenButton(const char* const (&names)[N]) {
             bool named = o.Name() == name || (parent && parent->Owner().Name() == name);
             auto* rect = button->GetComponent<engine::ui::RectTransform>();
             if (named && rect && engine::ui::UiSystem::IsLaidOut(*rect) && rect->Interactable() && button->IsInteractable())
-                return button;
+                return {button, name};
         }
-    return nullptr;
+    return {};
 }
 
 // A tap on the middle of a button: down now, up next frame, through the interface's presses.
@@ -88,6 +96,8 @@ std::vector<LevelReport> GameRunner::Run() {
     bool ready = false;
     bool ended = false;
     bool pressed = false;        // the runner has pressed on from this ending
+    bool skipTried = false;      // the skip was tapped after this ending
+    bool skipTapped = false;     // the last button tapped was the skip: the next level is a skip
     double nextPressTime = 0;
     int lossesInARow = 0;
     game::LevelEndType endKind = game::LevelEndType::Default;
@@ -98,6 +108,14 @@ std::vector<LevelReport> GameRunner::Run() {
     auto key = game::CallbackKey::Make(this, &Tag);
     game::GameEvents::LoadEnd.Subscribe(key, [&] {
         if (game::LevelManager::IsStartingLevel()) return;
+        if (skipTapped && !played.empty() && played.back().result == "lost") {
+            // The skip's advert played: the level lost last is passed over, as a win would be.
+            played.back().result = "skipped";
+            ++won;
+            lossesInARow = 0;
+        }
+        skipTapped = false;
+        if (won >= _settings.levels) return;  // the goal is reached: the run ends before this level
         LevelReport report;
         report.type = game::ToString(game::LevelManager::LevelType());
         report.number = game::LevelManager::CurrentLevelNumber();
@@ -110,6 +128,7 @@ std::vector<LevelReport> GameRunner::Run() {
         ready = false;
         ended = false;
         pressed = false;
+        skipTried = false;
         keys = 0;
         beginTime = engine::Time::FrameTime();
     });
@@ -181,13 +200,26 @@ std::vector<LevelReport> GameRunner::Run() {
             // Endings with a screen of their own wait for it; the others go on as their screens'
             // buttons will, once those screens exist.
             bool hasScreen = !levelWon || endKind == game::LevelEndType::Default || endKind == game::LevelEndType::Cases;
-            engine::ui::Button* button = levelWon ? ShownScreenButton(WIN_BUTTONS) : ShownScreenButton(LOSS_BUTTONS);
+            bool stuck = _settings.skipAfterLossesInARow > 0 && lossesInARow >= _settings.skipAfterLossesInARow;
+            ShownButton button;
+            bool skipping = false;  // the skip went through (its button is gone): the next level is coming
+            if (levelWon) {
+                button = ShownScreenButton(WIN_BUTTONS);
+            } else if (stuck) {
+                ShownButton skip = ShownScreenButton(SKIP_BUTTONS);
+                if (!skipTried)
+                    button = skip;
+                else
+                    skipping = skipTapped && !skip;
+            }
+            if (!levelWon && !button && !skipping) button = ShownScreenButton(LOSS_BUTTONS);
             if (button) {
                 if (_settings.pressScreenButtons && t >= nextPressTime) {
-                    spdlog::debug("pressing on at {:.2f} s: the screen's {} is tapped", t, button->GetSceneObject().GetNode().Parent()
-                                                                            ? button->GetSceneObject().GetNode().Parent()->Owner().Name()
-                                                                            : button->Name());
-                    TapOn(*button);
+                    spdlog::debug("pressing on at {:.2f} s: the screen's {} is tapped", t, button.name);
+                    TapOn(*button.button);
+                    // When the skip's advert does not play, the screen stays: the retry is next.
+                    skipTapped = button.name == SKIP_BUTTONS[0];
+                    skipTried = skipTried || skipTapped;
                     pressed = true;
                     // A button may lead to another (a pop-up): look again a moment later.
                     nextPressTime = t + 0.5;

@@ -2,9 +2,10 @@
 // GameRunner: plays the whole game headless, as the program starts it: the first scene waits for
 // the SDK and loads the game scene, the catalogue starts the starting stage, and the game manager
 // moves from level to level. Between levels the runner presses on as a player would once an
-// ending has been shown for a moment: after a win it goes to the next level (what the
-// level-complete screen's button calls), after a loss it taps the level-failed screen's retry
-// button once the screen is up (or, with no such screen in the content, calls what it would).
+// ending has been shown for a moment: after a win it taps the level-complete screen's button to
+// the next level, after a loss the level-failed screen's retry button once the screen is up, or
+// its skip after a level has been lost again and again (with no such screen in the content, it
+// calls what the button would).
 // Taps come from the bot or not at all.
 #include <memory>
 #include <optional>
@@ -29,7 +30,12 @@ struct GameRunSettings {
     double pressOnSeconds = 1.0;
     // After a loss, press the level-failed screen's retry button (false: a person presses it).
     bool pressScreenButtons = true;
-    // A level lost more often than this in a row stops the run (a bot that cannot win it).
+    // From this many losses of a level in a row on, the level-failed screen's skip is taken (an
+    // advert, as a stuck player would) instead of its retry, when the screen offers it and the
+    // advert plays; the level counts as skipped. 0: never skip.
+    int skipAfterLossesInARow = 10;
+    // A level lost more often than this in a row stops the run (a bot that cannot win it and
+    // cannot skip it either).
     int maxLossesInARow = 40;
 };
 

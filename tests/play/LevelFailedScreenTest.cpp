@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "economy/StatisticsManager.h"
 #include "ui/LevelFailedPanel.h"
 #include "runner/GameRunner.h"
 #include "ui/Panel.h"
@@ -48,6 +49,46 @@ TEST_F(LevelFailedScreen, ALostLevelIsRetriedThroughTheScreensButton) {
     ASSERT_GT(losses, 0);
     EXPECT_EQ(retries, losses) << "each retry went through the screen's button";
     EXPECT_EQ(shownWithEmoji, losses);
+}
+
+// A player stuck on a level takes the skip: with the skip taken from the first loss on, every
+// lost level is passed over (its advert plays) and counts towards the goal; without adverts the
+// skip does nothing and the level is retried instead.
+TEST_F(LevelFailedScreen, AStuckPlayerSkipsTheLevelWhenTheAdvertPlays) {
+    for (const char* policy : {"available-success", "unavailable"}) {
+        SCOPED_TRACE(policy);
+        settings.seed = 3;
+        settings.advertPolicy = policy;
+        settings.dataDir = temp / policy;
+        session = std::make_unique<runner::GameSession>(settings);
+        runner::GameRunSettings run;
+        run.bot = true;
+        run.levels = 45;  // the bot loses a few on the way (seed 3)
+        run.maxGameSeconds = 1500;
+        run.skipAfterLossesInARow = 1;
+        std::vector<runner::LevelReport> played = runner::GameRunner(*session, run).Run();
+        bool adverts = std::string(policy) == "available-success";
+        int won = 0, skipped = 0, lost = 0;
+        for (std::size_t i = 0; i < played.size(); ++i) {
+            const runner::LevelReport& l = played[i];
+            won += l.result == "won";
+            skipped += l.result == "skipped";
+            lost += l.result == "lost";
+            if (i + 1 < played.size() && l.result != "won") {
+                EXPECT_EQ(played[i + 1].scene != l.scene, l.result == "skipped") << l.scene;
+            }
+        }
+        if (adverts) {
+            EXPECT_GT(skipped, 0);
+            EXPECT_EQ(lost, 0) << "every loss was skipped";
+        } else {
+            EXPECT_EQ(skipped, 0);
+            EXPECT_GT(lost, 0);
+        }
+        EXPECT_EQ(won + skipped, 45);
+        EXPECT_EQ(game::StatisticsManager::CompletedLevelCount(), 45) << "a skip counts as a completed level";
+        session.reset();
+    }
 }
 
 TEST_F(LevelFailedScreen, ShowsOneEmojiAndSkipsMissingOnes) {
