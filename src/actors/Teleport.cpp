@@ -21,6 +21,9 @@ void Teleport::OnTriggerEnter(engine::Collider& other) {
         Teleport* exit = connected.Get();
         Disk* disk = object.GetComponentInParent<Disk>();
         if (!exit || !disk) return;
+        // A puck a player spins passes over: moved away from its circle, the spin would go on
+        // swinging it round from the exit, through the boards.
+        if (disk->GetDiskState() == DiskState::Rotation) return;
         exit->IsPushing = true;
         if (engine::ParticleSystem* e = pushEffect.Get()) e->Play();
         StartCoroutine(TeleportDisk(disk));
@@ -39,8 +42,10 @@ engine::Coroutine Teleport::TeleportDisk(engine::Ref<Disk> disk) {
     Disk* d = disk.Get();
     Teleport* exit = connected.Get();
     if (!d) co_return;
-    if (!exit) {
-        // The partner went away meanwhile: the puck stays where it is, visible again.
+    if (!exit || d->GetDiskState() == DiskState::Rotation) {
+        // The partner went away meanwhile, or a player caught the puck before it went through:
+        // the puck stays where it is, visible again.
+        if (exit) exit->IsPushing = false;
         d->EnableEffects();
         co_return;
     }

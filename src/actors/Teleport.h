@@ -4,7 +4,8 @@
 // the end of the frame to the partner (the exit) and sent on along the exit's facing, at its
 // speed but never below its throw speed. The exit is marked as pushing while the puck is on its
 // way, so the puck arriving there is not sent back; the mark clears on arrival and the exit is
-// then an entrance for the next puck. The puck state is left alone.
+// then an entrance for the next puck. The puck state is left alone. A puck a player is spinning
+// is not teleported (nor one caught before the end of the frame it entered in).
 //
 // A teleport without a partner deactivates itself on its first frame.
 #include <string>

@@ -106,6 +106,29 @@ TEST_F(TeleportTest, OnlyThePuckIsTeleported) {
     EXPECT_FALSE(entrance->pushEffect->IsPlaying());
 }
 
+// A puck a player spins may sweep over a teleport: it stays on its circle, and the exit is
+// free for the next puck; caught in the frame it entered, it stays too.
+TEST_F(TeleportTest, APuckAPlayerSpinsIsNotTeleported) {
+    Disk* held = MakeDisk(Vec3(0), Vec3(10, 0, 0), 20);
+    held->SetDiskState(DiskState::Rotation);
+    loop.RunFor(0.6);  // through the entrance and beyond
+    EXPECT_NEAR(held->Transform().Position().z, 0, 1e-3f);
+    EXPECT_GT(held->Transform().Position().x, 5);
+    EXPECT_FALSE(exit->IsPushing);
+
+    // Caught in the physics step it entered in, as a place within reach of the teleport would.
+    struct CatchOnEnter : engine::Component {
+        void OnTriggerEnter(engine::Collider&) override { GetComponent<Disk>()->SetDiskState(DiskState::Rotation); }
+    };
+    Disk* caught = MakeDisk(Vec3(0, 0, 0.3f), Vec3(10, 0, 0), 20);
+    caught->SetDiskState(DiskState::Flight);
+    caught->GetSceneObject().AddComponent<CatchOnEnter>();
+    ASSERT_TRUE(RunUntil([&] { return caught->GetDiskState() == DiskState::Rotation; }, 1));
+    loop.RunFor(0.1);
+    EXPECT_NEAR(caught->Transform().Position().z, 0.3f, 1e-3f);
+    EXPECT_FALSE(exit->IsPushing);
+}
+
 TEST_F(TeleportTest, ATeleportWithoutAPartnerRemovesItself) {
     Teleport* lone = MakeTeleport("Lone", Vec3(-10, 0, 0), 0);
     loop.Step();
