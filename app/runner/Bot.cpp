@@ -35,6 +35,7 @@ constexpr float GRAB_MARGIN = 0.85f;  // aim well inside a grab radius, not at i
 constexpr int UNREACHABLE = 1000;
 constexpr float SETTLE_SECONDS = 0.25f;  // the spin needs a moment to reach its cap
 constexpr int MAX_REACTION_FRAMES = 12;  // a reaction takes up to a fifth of a second more
+constexpr int MAX_FIRST_LOOK_FRAMES = 240;  // a new stage is looked at for up to four seconds
 
 float PuckRadius() {
     GameLogic* logic = GameLogic::Instance();
@@ -261,6 +262,7 @@ void Bot::ComputePlaceValues() {
     _placeValue.clear();
     game::Level* level = game::LevelManager::CurrentLevel();
     if (!level) return;
+    const bool coinsLevel = level->levelType == game::LevelType::Coins;
     // What each place reaches from each point of its circle, then the fewest throws to the goal
     // by relaxing over the places.
     std::map<const PlayerPlace*, std::vector<Trace>> reach;
@@ -283,7 +285,8 @@ void Bot::ComputePlaceValues() {
             int best = _placeValue.count(place) ? _placeValue[place] : UNREACHABLE;
             for (const Trace& t : traces) {
                 int v = UNREACHABLE;
-                if (t.outcome == Outcome::Goal || t.outcome == Outcome::Boss) v = 1;
+                // In a coin level the coins are what a place must reach; elsewhere the gates.
+                if (coinsLevel ? t.coins > 0 : t.outcome == Outcome::Goal || t.outcome == Outcome::Boss) v = 1;
                 else if (t.outcome == Outcome::Place && _placeValue.count(t.place)) v = _placeValue[t.place] + 1;
                 best = std::min(best, v);
             }
@@ -297,6 +300,9 @@ void Bot::ComputePlaceValues() {
 }
 
 void Bot::OnLevelReady() {
+    _firstThrowAt = engine::Time::FrameTime() +
+                    static_cast<double>(std::uniform_int_distribution<int>(0, MAX_FIRST_LOOK_FRAMES)(_reactions)) *
+                        engine::DEFAULT_FRAME_TIME;
     _holder = nullptr;
     _lastThrowCount = -1;
     ComputePlaceValues();
@@ -320,15 +326,28 @@ bool Bot::WantsTap() {
         _reaction = static_cast<float>(std::uniform_int_distribution<int>(0, MAX_REACTION_FRAMES)(_reactions)) *
                     static_cast<float>(engine::DEFAULT_FRAME_TIME);
         _bestSeen = -1e9f;
-        _bestPossible = BestFrom(*holder, std::max(engine::Distance(p, c), 0.5f));
+        _bestRadius = std::max(engine::Distance(p, c), 0.5f);
+        _bestPossible = BestFrom(*holder, _bestRadius);
+    } else if (float radius = std::max(engine::Distance(p, c), 0.5f); std::abs(radius - _bestRadius) > 0.25f) {
+        // The puck spirals in towards the slot: from the smaller circle other directions open.
+        _bestRadius = radius;
+        _bestPossible = BestFrom(*holder, radius);
+        _bestSeen = -1e9f;
     }
     _holdTime += engine::Time::FrameDeltaTime();
     float score = Score(TracePath(p, LeaveDirection(p, c), holder));
     // The spin needs a moment to settle at its cap; then the best direction comes round once a
-    // turn. After about two turns the bot settles for the best it has seen.
+    // turn. After about two turns the bot settles for the best it has seen, later for anything
+    // but a hole.
     bool settled = _holdTime > SETTLE_SECONDS + _reaction;
+    // The first throw waits until the stage has been looked at.
+    if (GameLogic::ThrownCount() == 0 && engine::Time::FrameTime() < _firstThrowAt) {
+        if (settled) _bestSeen = std::max(_bestSeen, score);
+        return false;
+    }
+    // A player holding on for ever would stall the level: after ten seconds any direction will do.
     bool tap = settled && (score >= _bestPossible - 1.0f || (_holdTime > 3.0f && score >= _bestSeen - 1.0f) ||
-                           (_holdTime > 6.0f && score > -1000.0f));
+                           (_holdTime > 6.0f && score > -1000.0f) || _holdTime > 10.0f);
     if (settled) _bestSeen = std::max(_bestSeen, score);
     return tap;
 }

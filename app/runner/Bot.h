@@ -6,15 +6,18 @@
 // To judge a direction it traces the puck's path on the ice: a circle of the puck's radius swept
 // until it meets a solid collider, reflected there (the puck bounces at full speed), for a few
 // bounces. What the path reaches first decides: the gates, the boss, a player place from which
-// the play can go on, coins on the way, or an ice hole. A place is worth as much as the fewest
-// throws it needs to reach the gates, worked out over all places when the level begins and
-// again after each throw (obstacles move). The bot taps when the current direction is as good
-// as the best the spin can offer, and settles for the best it has seen once it has waited
-// about a turn.
+// the play can go on, coins on the way, or an ice hole; a path across the boss's band is a hit,
+// since the boss slides to meet it. A place is worth as much as the fewest throws it needs to
+// reach the gates (in a coin level, a coin still on the ice), worked out over all places when
+// the level begins and again after each throw (obstacles move). The bot taps when the current
+// direction is as good as the best the spin can offer from the circle the puck is on now (it
+// spirals in), and settles for the best it has seen once it has waited about a turn.
 //
-// Like a person, it does not react at once: after each catch it waits a moment, a few frames
-// drawn from its own generator seeded by the run's seed (never from the game's), so runs with
-// different seeds play the same stage on different beats and the same seed plays it the same.
+// Like a person, it does not react at once: it looks at a new stage for a while before its first
+// throw (up to four seconds, so the moving obstacles may be anywhere in their swing), and after
+// each catch it waits a moment more. Both are drawn from its own generator seeded by the run's
+// seed (never from the game's), so runs with different seeds meet a stage on different beats
+// and the same seed plays it the same.
 #include <cstdint>
 #include <map>
 #include <random>
@@ -60,9 +63,11 @@ private:
     const game::PlayerPlace* _holder = nullptr;
     float _holdTime = 0;
     float _bestPossible = 0;
+    float _bestRadius = 0;  // the spin's radius when the best possible was worked out
     float _bestSeen = -1e9f;
     int _lastThrowCount = -1;
     float _reaction = 0;
+    double _firstThrowAt = 0;  // game time before which the level's first throw is not made
     std::mt19937_64 _reactions;
 };
 
