@@ -84,6 +84,9 @@ public:
     // ---- The throw loop ----
     void ThrowDisk();
     void ReturnDiskToLastPlayerPlace();
+    // A ghost that has not reached a place within the too-long-flight limit goes back to its
+    // last thrower (checked every physics step in flight).
+    void ReturnStrayGhost();
     engine::Vec3 CorrectBySector(const engine::Vec3& v) const;
     PlayerPlace* FindNearestPlayer(const engine::Vec3& diskPos) const;
 
@@ -178,6 +181,7 @@ private:
     engine::Ref<game::Disk> _superDiskObject;
     bool _isEnding = false;
     bool _isDiskUnderHole = false;  // from a hole's swallow until the puck comes back
+    double _ghostSince = -1;         // when the puck turned ghost in this flight; -1: it has not
     engine::CoroutineHandle _cameraWait;
 };
 

@@ -102,6 +102,7 @@ void GameLogic::StartGame() {
     _isSkipLevelEnabled = level && level->levelType != LevelType::Coins;
     _isEnding = false;
     _isDiskUnderHole = false;
+    _ghostSince = -1;
     // Nothing of the stage before may reach into this one: not its too-long flight, not its
     // last thrower (a return would send the new puck back to a place of the old stage).
     _isDiskFreeFlightLimitEnd = false;

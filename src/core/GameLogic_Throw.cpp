@@ -84,7 +84,10 @@ void GameLogic::FixedUpdate() {
     if (_gameState == GameState::WinLevel) return;
     if (_gameState == GameState::WaitInput) CheckOnGrabAnyDisk();
     CollectStatistics();
-    if (GetDiskState() == DiskState::Flight) CheckDiskFreeFlightLimitEnd();
+    if (GetDiskState() == DiskState::Flight) {
+        CheckDiskFreeFlightLimitEnd();
+        ReturnStrayGhost();
+    }
     // Only while the level is being played: a coin timer running out after the level was lost
     // must not turn the loss into a win.
     if (_gameState == GameState::WaitInput && _levelObject && _levelObject->levelType == LevelType::Coins)
@@ -169,6 +172,7 @@ void GameLogic::HandleGrab() {
     GameEvents::OnDiskGrabbed();
     CheckOnThrowCountOver();
     if (game::Disk* active = Disk()) active->SetMode(ModeType::Normal);
+    _ghostSince = -1;
 }
 
 void GameLogic::CheckOnThrowCountOver() {
@@ -317,6 +321,24 @@ void GameLogic::ReturnDiskToLastPlayerPlace() {
     d->Transform().SetPosition(SlotPosition(*last));
 }
 
+void GameLogic::ReturnStrayGhost() {
+    // A ghost heads straight for the nearest place and gets there within a second or two. One
+    // that has not arrived by the too-long-flight limit is caught behind the net or sliding
+    // along a board, and would fly for ever: it goes back to its last thrower, as a flight
+    // reported too long can.
+    game::Disk* d = Disk();
+    if (!d || d->Mode() != ModeType::Ghost || _ghostSince < 0) return;
+    if (Time::Now() - _ghostSince <= diskFreeFlightLimitEndDuration) return;
+    _ghostSince = -1;
+    PlayerPlace* to = _lastPlayerPlace.Get();
+    if (!to) to = FindNearestPlayer(d->Transform().Position());
+    if (!to) return;
+    d->DisableEffects();
+    SetVelocity(d, Vec3(0));
+    d->Transform().SetPosition(SlotPosition(*to));
+    sourcePlayerPlace.Reset();  // its thrower may catch it
+}
+
 void GameLogic::DiskCollisionEnter(const engine::Collision&) {
     if (GetDiskState() != DiskState::Flight) return;
     _wasCollision = true;
@@ -342,6 +364,7 @@ void GameLogic::ReturnToNearestPlayer() {
     game::Disk* d = Disk();
     if (!d) return;
     d->SetMode(ModeType::Ghost);
+    _ghostSince = Time::Now();
     float s = engine::Magnitude(Velocity(d));
     PlayerPlace* p = FindNearestPlayer(d->Transform().Position());
     if (p) SetVelocity(d, engine::Normalize(p->GetNode().Position() - d->Transform().Position()) * s);

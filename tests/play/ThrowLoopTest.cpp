@@ -188,5 +188,24 @@ TEST_F(ThrowLoop, EnoughBouncesTurnThePuckGhostAndSendItToTheNearestPlayer) {
     EXPECT_GT(glm::dot(engine::Normalize(v), toPlayer), 0.999f);
 }
 
+// A ghost puck that cannot reach its player (here it bounces between the back of the net and
+// the far board, the player straight below) does not fly for ever: once it has been a ghost for
+// the too-long-flight limit it is put back at its last thrower's slot and caught there.
+TEST_F(ThrowLoop, AGhostPuckThatNeverArrivesIsPutBackAtItsThrower) {
+    StartStage("test_stage_goal");
+    ASSERT_TRUE(StepUntilHeld());
+    game::PlayerPlace& p1 = Place(0);
+    ThrowAndPark({0, 0.15f, 19.1f});  // behind the net, in front of the far board
+    Puck().rigidBody->SetVelocity({0, 0, 20});
+    ASSERT_TRUE(StepUntil([] { return Puck().Mode() == game::ModeType::Ghost; }, 2)) << "ten bounces turn it ghost";
+    StepFor(1);
+    EXPECT_EQ(GameLogic::GetDiskState(), DiskState::Flight) << "the net is in the ghost's way";
+    EXPECT_GT(Puck().Transform().Position().z, 18);
+    ASSERT_TRUE(StepUntilHeld(3)) << "put back at its thrower and caught";
+    EXPECT_EQ(Logic().sourcePlayerPlace.Get(), &p1);
+    EXPECT_EQ(Puck().Mode(), game::ModeType::Normal);
+    EXPECT_EQ(GameLogic::GetGameState(), GameState::WaitInput);
+}
+
 }  // namespace
 }  // namespace playtest
