@@ -1,6 +1,7 @@
 #include "runner/GameRunner.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include <spdlog/spdlog.h>
 
@@ -10,13 +11,13 @@
 #include "core/GameLogic.h"
 #include "core/GameManager.h"
 #include "engine/Camera.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "progression/LevelManager.h"
 #include "progression/SceneNameParsing.h"
-#include "engine/Random.h"
 #include "runner/Bot.h"
 #include "ui/LevelFailedPanel.h"
 #include "ui/Panel.h"
@@ -218,7 +219,7 @@ std::vector<LevelReport> GameRunner::Run() {
                     spdlog::debug("pressing on at {:.2f} s: the screen's {} is tapped", t, button.name);
                     TapOn(*button.button);
                     // When the skip's advert does not play, the screen stays: the retry is next.
-                    skipTapped = button.name == SKIP_BUTTONS[0];
+                    skipTapped = std::string_view(button.name) == SKIP_BUTTONS[0];
                     skipTried = skipTried || skipTapped;
                     pressed = true;
                     // A button may lead to another (a pop-up): look again a moment later.

@@ -5,13 +5,13 @@
 #include "core/GameLogic.h"
 #include "engine/Camera.h"
 #include "engine/Time.h"
+#include "engine/Random.h"
 #include "engine/input/Input.h"
 #include "engine/data/Assets.h"
 #include "level/Level.h"
 #include "progression/AddressableManager.h"
 #include "progression/LevelManager.h"
 #include "progression/SceneNameParsing.h"
-#include "engine/Random.h"
 #include "runner/Bot.h"
 
 namespace runner {
