@@ -8,6 +8,10 @@
 namespace app {
 
 struct Options {
+    // A screenshot's game time is reached by playing up to it (about 30 s of the machine's time
+    // an hour of game time): a later one is a typing mistake, not a picture anyone waits days for.
+    static constexpr double MAX_AT_SECONDS = 3600;
+
     bool headless = false;
     std::optional<std::uint64_t> seed;  // none: seeded from the clock
     std::string dataDir;                // empty: the platform's per-user data folder

@@ -39,6 +39,19 @@ LevelReport StageRunner::Run() {
     _session.LoadGameScene(false);
     // The stage is played as the starting stage: the catalogue names it before it collects.
     game::AddressableManager::Instance()->startingLevel = _settings.stage;
+    // A scene of the content that is no stage (the game scene, the boot scene) is activated
+    // without a stage component: nothing could ever be played, so that is the caller's mistake.
+    bool notAStage = false;
+    game::LevelManager* levels = game::LevelManager::Instance();
+    engine::ListenerId stageWatch =
+        levels->currentStageChanged.AddListener([&notAStage](game::Level* level) { notAStage |= level == nullptr; });
+    struct StopWatching {
+        game::LevelManager* levels;
+        engine::ListenerId id;
+        ~StopWatching() {
+            if (game::LevelManager::IsInstanceCreated()) levels->currentStageChanged.RemoveListener(id);
+        }
+    } stopWatching{levels, stageWatch};
     GameLogic* logic = GameLogic::Instance();
     int keys = 0;
     logic->collectKeyEvent.AddListener([&keys](engine::SceneObject*) { ++keys; });
@@ -63,6 +76,7 @@ LevelReport StageRunner::Run() {
         }
         if (readyTime >= 0 && (state == GameState::WinLevel || state == GameState::Loose)) break;
         if (engine::Application::IsQuitRequested()) break;
+        if (notAStage) throw std::runtime_error("'" + _settings.stage + "' is not a stage: it has no object with a stage component");
     }
     double endTime = engine::Time::FrameTime();
     while (engine::Time::FrameTime() < _settings.continueUntil && !engine::Application::IsQuitRequested()) _session.Step();
