@@ -46,7 +46,7 @@ TimelineParse ParseTimeline(const data::Json& document, std::string source);
 
 // The timeline of a resource path through the asset layer: parsed once per load of the
 // resource (its problems logged as warnings that once), then shared. nullptr (logged) when the
-// resource is missing or not JSON.
+// resource is missing or not JSON. Main thread.
 std::shared_ptr<const TimelineAsset> LoadTimeline(const std::string& path);
 
 }  // namespace engine::timeline

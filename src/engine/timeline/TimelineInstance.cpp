@@ -9,7 +9,9 @@ TimelineInstance::TimelineInstance(std::shared_ptr<const TimelineAsset> asset, c
         const TrackAsset& track = *_asset->tracks[i];
         Object* binding = i < bindings.size() ? bindings[i] : nullptr;
         std::vector<Playable*> clips;
-        for (const TimelineClip& c : track.clips) clips.push_back(&c.asset->CreatePlayable(_graph, owner));
+        // A clip made in code may have nothing to play: it still takes its input, empty.
+        for (const TimelineClip& c : track.clips)
+            clips.push_back(c.asset ? &c.asset->CreatePlayable(_graph, owner) : &_graph.Create(nullptr));
         Playable& mixer = track.CreateTrackMixer(_graph, binding, static_cast<int>(clips.size()));
         for (std::size_t k = 0; k < clips.size(); ++k) _graph.Connect(*clips[k], mixer, static_cast<int>(k));
         _graph.AddOutput(mixer, binding);
