@@ -154,13 +154,14 @@ TEST_F(CanvasGroupTrackTest, TearingTheGraphDownGivesBackTheValuesFromBeforeTheF
         group->interactable = false;
         group->blocksRaycasts = true;
         PlayableDirector* d = Director(timeline);
+        Ref<SceneObject> owner(&d->GetSceneObject());
         d->Play();
         loop.RunFrames(10);
         ExpectGroup(*group, {0.7f, true, false}, k.what);
         k.end(*d);
         loop.RunFrames(2);
         ExpectGroup(*group, {0.3f, false, true}, k.what);
-        if (!d->IsDestroying()) Destroy(&d->GetSceneObject());
+        if (owner) Destroy(owner.Get());
         loop.RunFrames(1);
     }
 }
