@@ -27,6 +27,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/tween/Tween.h"
 #include "core/GameEvents.h"
+#include "glue/CanvasGroupTrack.h"
 #include "glue/GlobalVariables.h"
 #include "level/LevelComponents.h"
 #include "progression/ProgressionComponents.h"
@@ -44,6 +45,7 @@ void RegisterAllComponents() {
     game::RegisterProgressionComponents();
     game::RegisterEconomyComponents();
     game::RegisterUiComponents();
+    game::RegisterTimelineTracks();
 }
 
 GameSession::GameSession(const SessionSettings& settings) {

@@ -4,6 +4,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/timeline/PlayableDirector.h"
 #include "engine/ui/UiComponents.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ void RegisterEngineComponents() {
     RegisterRenderComponents();
     RegisterPhysicsComponents();
     ui::RegisterUiComponents();
+    timeline::RegisterTimelineComponents();
 }
 
 }  // namespace engine

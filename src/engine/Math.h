@@ -44,6 +44,9 @@ float Lerp(float a, float b, float t);          // t clamped to [0, 1]
 float LerpUnclamped(float a, float b, float t);
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);  // t clamped to [0, 1]
 float MoveTowards(float current, float target, float maxDelta);
+// The engine's float comparison: |a - b| below the larger of a millionth of the larger magnitude
+// and 8 times the smallest positive float, so values that differ only by rounding compare equal.
+bool Approximately(float a, float b);
 // Shortest signed difference b - a between two angles in degrees, in [-180, 180].
 float DeltaAngle(float a, float b);
 // Unsigned angle between two vectors in degrees (0 when either is zero).

@@ -80,4 +80,17 @@ TEST(RandomTest, FloatsStayInClosedRange) {
     }
 }
 
+TEST(MathTest, ApproximatelyAllowsRoundingOnly) {
+    struct Case {
+        float a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, true},           {1.0f, 1.0000005f, true},      {1.0f, 1.000002f, false},
+        {1000.0f, 1000.0005f, true},  {1000.0f, 1000.002f, false},   {0.0f, 0.0f, true},
+        {0.0f, 1e-44f, true},         {0.0f, 1e-7f, false},          {0.1f + 0.2f, 0.3f, true},
+    };
+    for (const Case& k : cases) EXPECT_EQ(Approximately(k.a, k.b), k.equal) << k.a << " ~ " << k.b;
+}
+
 }  // namespace
