@@ -236,7 +236,7 @@ void GameLogic::HideDiskUnderHole(IceHole& hole) {
                 _isDiskUnderHole = false;
                 if (_gameState != GameState::WaitInput || _isEnding) return;
                 PlayerPlace* nearest = FindNearestPlayer(h);
-                if (_isSuper) SetIsSuper(false);
+                SetIsSuper(false);
                 if (game::Disk* active = Disk()) {
                     SetVelocity(active, Vec3(0));
                     if (nearest) active->Transform().SetPosition(SlotPosition(*nearest));
