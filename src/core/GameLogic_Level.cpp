@@ -1,4 +1,5 @@
 // GameLogic, the level: start, camera arrival, pickups, ice holes, coin levels, endings.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -437,8 +438,12 @@ void GameLogic::SkipLevel(engine::SceneObject* button) {
 
 int GameLogic::GetRewardCoinCount() const {
     if (!_levelObject) return 0;
-    return static_cast<int>(Korvex::FloatMinMax::Lerp(_levelObject->rewardRange, _levelObject->thrownCountRange,
-                                                      static_cast<float>(_thrownCount)));
+    float reward = Korvex::FloatMinMax::Lerp(_levelObject->rewardRange, _levelObject->thrownCountRange,
+                                             static_cast<float>(_thrownCount));
+    // Cut towards zero; a reward beyond what an int holds (or not a number) is not cast as it is.
+    if (std::isnan(reward)) return 0;
+    constexpr float LIMIT = 2147483520.0f;  // the largest float below 2^31
+    return static_cast<int>(std::clamp(reward, -LIMIT, LIMIT));
 }
 
 void GameLogic::Describe() {
@@ -456,6 +461,10 @@ void GameLogic::Describe() {
         .Field("sectorCount", &GameLogic::sectorCount)
         .Field("diskFreeFlightLimitEndDuration", &GameLogic::diskFreeFlightLimitEndDuration)
         .Field("superDiskTemplate", &GameLogic::superDiskTemplate)
+        .Check([](GameLogic& logic, engine::data::FieldChecker& check) {
+            // The circle is cut into this many throw directions.
+            check.AtLeast("sectorCount", logic.sectorCount, 1, SECTOR_COUNT);
+        })
         .Operation("ThrowDisk", &GameLogic::ThrowDisk)
         .Operation("ReturnDiskToLastPlayerPlace", &GameLogic::ReturnDiskToLastPlayerPlace)
         .Operation("StopGame", &GameLogic::StopGame)

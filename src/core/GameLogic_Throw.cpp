@@ -259,6 +259,9 @@ void GameLogic::HandleRelease() {
 }
 
 Vec3 GameLogic::CorrectBySector(const Vec3& v) const {
+    // No sectors to snap to (content refuses a count below one; code may still set one): the
+    // direction stays as it is rather than becoming NaN.
+    if (sectorCount < 1) return v;
     float alpha = std::atan2(v.z, v.x) * engine::RAD2DEG;
     if (alpha < 0) alpha += 360;
     float w = 360.0f / static_cast<float>(sectorCount);
