@@ -59,6 +59,9 @@ void GameLogic::OnConstruct() {
 }
 
 void GameLogic::OnDestruct() {
+    // The super puck is the logic's own (it outlives scene loads): it goes with the logic.
+    if (game::Disk* super = _superDiskObject.Get()) engine::Destroy(&super->GetSceneObject());
+    _superDiskObject.Reset();
     GameEvents::LoadEnd.Unsubscribe(this, &GameLogic::LoadEnd);
     GameEvents::DiskTrigger.Unsubscribe(this, &GameLogic::DiskTriggerEnter);
     GameEvents::DiskCollision.Unsubscribe(this, &GameLogic::DiskCollisionEnter);
@@ -225,7 +228,10 @@ void GameLogic::HideDiskUnderHole(IceHole& hole) {
     SetVelocity(d, Vec3(0));
     Vec3 h = hole.GetNode().Position();
     engine::Ref<IceHole> holeRef(&hole);
+    // The sinking moves the puck and then calls back into the game logic: it ends with either
+    // (the puck may outlive the logic, which would otherwise be called after it has gone).
     engine::NodeTweens::Move(d->GetSceneObject(), h + Vec3(0, -3, 0), 0.3f)
+        .AlsoLink(*this)
         .SetEase(engine::Ease::OutQuad)
         .OnComplete([this, holeRef, last, h] {
             if (last) {
