@@ -92,8 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"Level", "thrownCountRange", R"({"min": 5, "max": 5})", R"({"min": 1, "max": 10})", true},
         NumberCase{"Level", "thrownCountRange", R"({"min": 0})", R"({"min": 0, "max": 10})", false},
         NumberCase{"Level", "thrownCountRange", R"({"min": 10, "max": 1})", R"({"min": 10, "max": 1})", false},
-        // A boss without hit points could never be beaten.
+        // A boss or an obstacle without hit points could never be beaten.
         NumberCase{"Level", "bossHealth", "0", "10", true}, NumberCase{"Level", "bossHealth", "1", "1", false},
+        NumberCase{"HealthObstacle", "health", "0", "3", true}, NumberCase{"HealthObstacle", "health", "1", "1", false},
         // A hole's count is shown as a share of its pucks, and it ends the level at the last one.
         NumberCase{"IceHole", "puckCount", "0", "3", true}, NumberCase{"IceHole", "puckCount", "-1", "3", true},
         NumberCase{"IceHole", "puckCount", "1", "1", false},
