@@ -62,8 +62,10 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.fields; }
 class FieldChecks : public FieldCheckTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(FieldChecks, AnUnusableValueIsReportedAndReplaced) {
-    std::string doc = std::string(R"({"objects": [{"name": "Root", "children": [{"name": "Knob", "components": [
-        {"type": "Dial", "fields": )") + GetParam().fields + "}]}]}]}";
+    std::string doc =
+        std::string(R"({"objects": [{"name": "Root", "children": [{"name": "Knob", "components": [
+        {"type": "Dial", "fields": )") +
+        GetParam().fields + "}]}]}]}";
     SceneData d = ParseSceneData(Json::parse(doc), "dials.scene.json");
     ASSERT_TRUE(d.problems.empty());
     InstantiateResult r = Instantiate(d, World::Get().ActiveScene());
@@ -86,10 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CheckCase{R"({"steps": 8, "period": 0.5, "label": "kept"})", 8, 0.5f, {}},
         CheckCase{R"({"steps": 1, "period": 0.001, "label": "kept"})", 1, 0.001f, {}},
-        CheckCase{R"({"steps": 0, "label": "kept"})", 4, 1,
+        CheckCase{R"({"steps": 0, "label": "kept"})",
+                  4,
+                  1,
                   {"dials.scene.json: Root/Knob: field 'steps' of Dial is 0, less than 1; 4 is used"}},
-        CheckCase{R"({"steps": -2, "period": 0, "label": "kept"})", 4, 1,
-                  {"Root/Knob: field 'steps' of Dial is -2", "Root/Knob: field 'period' of Dial is 0, not more than 0; 1 is used"}},
+        CheckCase{R"({"steps": -2, "period": 0, "label": "kept"})",
+                  4,
+                  1,
+                  {"Root/Knob: field 'steps' of Dial is -2",
+                   "Root/Knob: field 'period' of Dial is 0, not more than 0; 1 is used"}},
         CheckCase{R"({"period": -3, "label": "kept"})", 4, 1, {"field 'period' of Dial is -3"}}));
 
 // A template's value and an entry's override are checked as one: what the object ends up with.

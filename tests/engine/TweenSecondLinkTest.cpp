@@ -14,9 +14,9 @@ using engine::Tweens;
 
 struct SecondLinkCase {
     const char* name;
-    bool sequence;    // the tween is a sequence around the move
-    bool firstLink;   // SetLink(moved) before AlsoLink(caller)
-    int dies;         // 0: nobody, 1: the moved object, 2: the one called back
+    bool sequence;   // the tween is a sequence around the move
+    bool firstLink;  // SetLink(moved) before AlsoLink(caller)
+    int dies;        // 0: nobody, 1: the moved object, 2: the one called back
 };
 
 void PrintTo(const SecondLinkCase& c, std::ostream* os) { *os << c.name; }
@@ -52,23 +52,27 @@ TEST_P(TweenSecondLink, EitherObjectEndsTheTween) {
     EXPECT_EQ(t.IsActive(), !dead);
     Frames(4);
     EXPECT_EQ(writesAfterDeath, 0);
-    const std::vector<std::string> expected = dead ? std::vector<std::string>() : std::vector<std::string>({"complete", "kill"});
+    const std::vector<std::string> expected =
+        dead ? std::vector<std::string>() : std::vector<std::string>({"complete", "kill"});
     EXPECT_EQ(log, expected);
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TweenSecondLink,
-    ::testing::Values(SecondLinkCase{"both live", false, true, 0}, SecondLinkCase{"the moved one dies", false, true, 1},
-                      SecondLinkCase{"the called one dies", false, true, 2},
-                      SecondLinkCase{"sequence, the called one dies", true, true, 2},
-                      SecondLinkCase{"sequence, the moved one dies", true, true, 1},
-                      SecondLinkCase{"only the second link, which dies", false, false, 2}));
+INSTANTIATE_TEST_SUITE_P(Cases, TweenSecondLink,
+                         ::testing::Values(SecondLinkCase{"both live", false, true, 0},
+                                           SecondLinkCase{"the moved one dies", false, true, 1},
+                                           SecondLinkCase{"the called one dies", false, true, 2},
+                                           SecondLinkCase{"sequence, the called one dies", true, true, 2},
+                                           SecondLinkCase{"sequence, the moved one dies", true, true, 1},
+                                           SecondLinkCase{"only the second link, which dies", false, false,
+                                                          2}));
 
 TEST_F(TweenSecondLinkKill, FindsATweenByItsSecondLink) {
     Target moved, caller, other;
     std::vector<std::string> log;
-    Tweens::To(&moved.value, 1.0f, 1.0f).SetLink(moved).AlsoLink(caller).OnComplete([&] { log.push_back("a"); });
+    Tweens::To(&moved.value, 1.0f, 1.0f).SetLink(moved).AlsoLink(caller).OnComplete([&] {
+        log.push_back("a");
+    });
     Tweens::To(&other.value, 1.0f, 1.0f).SetLink(other).OnComplete([&] { log.push_back("b"); });
     Frame();
     EXPECT_EQ(Tweens::KillByLink(caller, true), 1);

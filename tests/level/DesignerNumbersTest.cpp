@@ -58,12 +58,13 @@ struct NoIds : engine::data::WriteContext {
 // the component sees the value first).
 TEST_P(CheckedWhereContentLoads, AnUnplayableValueIsReportedAndReplaced) {
     const NumberCase& c = GetParam();
-    Json doc = {{"objects",
-                 {{{"name", "Stage"},
-                   {"children",
-                    {{{"name", "Thing"},
-                      {"active", false},
-                      {"components", {{{"type", c.type}, {"fields", {{c.field, Json::parse(c.given)}}}}}}}}}}}}};
+    Json doc = {
+        {"objects",
+         {{{"name", "Stage"},
+           {"children",
+            {{{"name", "Thing"},
+              {"active", false},
+              {"components", {{{"type", c.type}, {"fields", {{c.field, Json::parse(c.given)}}}}}}}}}}}}};
     engine::data::SceneData d = engine::data::ParseSceneData(doc, "numbers.scene.json");
     ASSERT_TRUE(d.problems.empty()) << testing::PrintToString(d.problems);
     engine::data::InstantiateResult r = engine::data::Instantiate(d, engine::World::Get().ActiveScene());
@@ -86,17 +87,23 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, CheckedWhereContentLoads,
     ::testing::Values(
         // Throw directions: the circle is divided by the count.
-        NumberCase{"GameLogic", "sectorCount", "0", "8", true}, NumberCase{"GameLogic", "sectorCount", "-4", "8", true},
-        NumberCase{"GameLogic", "sectorCount", "1", "1", false}, NumberCase{"GameLogic", "sectorCount", "16", "16", false},
+        NumberCase{"GameLogic", "sectorCount", "0", "8", true},
+        NumberCase{"GameLogic", "sectorCount", "-4", "8", true},
+        NumberCase{"GameLogic", "sectorCount", "1", "1", false},
+        NumberCase{"GameLogic", "sectorCount", "16", "16", false},
         // The coin reward is mapped from the throw count over this range.
         NumberCase{"Level", "thrownCountRange", R"({"min": 5, "max": 5})", R"({"min": 1, "max": 10})", true},
         NumberCase{"Level", "thrownCountRange", R"({"min": 0})", R"({"min": 0, "max": 10})", false},
-        NumberCase{"Level", "thrownCountRange", R"({"min": 10, "max": 1})", R"({"min": 10, "max": 1})", false},
+        NumberCase{"Level", "thrownCountRange", R"({"min": 10, "max": 1})", R"({"min": 10, "max": 1})",
+                   false},
         // A boss or an obstacle without hit points could never be beaten.
-        NumberCase{"Level", "bossHealth", "0", "10", true}, NumberCase{"Level", "bossHealth", "1", "1", false},
-        NumberCase{"HealthObstacle", "health", "0", "3", true}, NumberCase{"HealthObstacle", "health", "1", "1", false},
+        NumberCase{"Level", "bossHealth", "0", "10", true},
+        NumberCase{"Level", "bossHealth", "1", "1", false},
+        NumberCase{"HealthObstacle", "health", "0", "3", true},
+        NumberCase{"HealthObstacle", "health", "1", "1", false},
         // A hole's count is shown as a share of its pucks, and it ends the level at the last one.
-        NumberCase{"IceHole", "puckCount", "0", "3", true}, NumberCase{"IceHole", "puckCount", "-1", "3", true},
+        NumberCase{"IceHole", "puckCount", "0", "3", true},
+        NumberCase{"IceHole", "puckCount", "-1", "3", true},
         NumberCase{"IceHole", "puckCount", "1", "1", false},
         // The trajectory strip's fade is eased over the timer's total.
         NumberCase{"DiskPrediction", "hideTimer", "0", R"({"total": 0.5})", true},

@@ -48,11 +48,14 @@ TEST_P(SuperPuckWholeLevel, PlaysToAnEndWithEveryNthThrowSuper) {
     };
     int supers = 0;
     while (!ended() && engine::Time::FrameTime() < 150) {
-        ASSERT_TRUE(StepUntil([&] { return ended() || GameLogic::GetDiskState() == DiskState::Rotation; }, 20))
+        ASSERT_TRUE(
+            StepUntil([&] { return ended() || GameLogic::GetDiskState() == DiskState::Rotation; }, 20))
             << "throw " << GameLogic::ThrownCount() << ": nobody catches the puck and the level goes on";
         if (ended()) break;
         StepFor(0.6);
-        if (GameLogic::GetDiskState() != DiskState::Rotation || GameLogic::GetGameState() != GameState::WaitInput) continue;
+        if (GameLogic::GetDiskState() != DiskState::Rotation ||
+            GameLogic::GetGameState() != GameState::WaitInput)
+            continue;
         Logic().ThrowDisk();
         int n = GameLogic::ThrownCount();
         SCOPED_TRACE(testing::Message() << "throw " << n);
@@ -63,7 +66,8 @@ TEST_P(SuperPuckWholeLevel, PlaysToAnEndWithEveryNthThrowSuper) {
         EXPECT_TRUE(Puck().GetSceneObject().ActiveInHierarchy());
         EXPECT_EQ(Puck().GetSceneObject().Layer(), super ? engine::SUPER_PUCK_LAYER : engine::DEFAULT_LAYER);
         EXPECT_EQ(GameLogic::GetDiskState(), DiskState::Flight);
-        EXPECT_GE(engine::Magnitude(PuckVelocity()), Logic().speedAfterRotation - 1e-3f) << "the thrown puck flies";
+        EXPECT_GE(engine::Magnitude(PuckVelocity()), Logic().speedAfterRotation - 1e-3f)
+            << "the thrown puck flies";
     }
     ASSERT_TRUE(ended()) << "unfinished after " << GameLogic::ThrownCount() << " throws";
     EXPECT_GT(supers, 0);
@@ -73,7 +77,8 @@ TEST_P(SuperPuckWholeLevel, PlaysToAnEndWithEveryNthThrowSuper) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SuperPuckWholeLevel,
-                         ::testing::Values(WholeLevelCase{"test_stage_boss", 5}, WholeLevelCase{"test_stage_boss", 2},
+                         ::testing::Values(WholeLevelCase{"test_stage_boss", 5},
+                                           WholeLevelCase{"test_stage_boss", 2},
                                            WholeLevelCase{"test_stage_obstacles", 2},
                                            WholeLevelCase{"test_stage_devices", 1}));
 
@@ -179,7 +184,8 @@ TEST_F(SuperPuckPlay, AHoleGivesBackTheLevelsOwnPuck) {
     EXPECT_EQ(CurrentLevel().Disk.Get(), own);
     EXPECT_FALSE(super->GetSceneObject().ActiveSelf());
     EXPECT_TRUE(own->GetSceneObject().ActiveSelf());
-    EXPECT_LT(engine::Distance(own->Transform().Position(), Place(0).player->slot->GetNode().Position()), 1e-3f);
+    EXPECT_LT(engine::Distance(own->Transform().Position(), Place(0).player->slot->GetNode().Position()),
+              1e-3f);
     ASSERT_TRUE(StepUntilHeld(1));
     EXPECT_EQ(Logic().sourcePlayerPlace.Get(), &Place(0));
 }
