@@ -140,6 +140,12 @@ void DiskPrediction::Describe() {
         .Field("widthOffset", &DiskPrediction::widthOffset)
         .Field("uplift", &DiskPrediction::uplift)
         .Field("hideTimer", &DiskPrediction::hideTimer)
+        .Check([](DiskPrediction& prediction, engine::data::FieldChecker& check) {
+            // The fade is eased over the timer's total: it needs a length.
+            float total = prediction.hideTimer.Total();
+            check.Above("hideTimer", total, 0, HIDE_DURATION);
+            prediction.hideTimer.SetTotal(total);
+        })
         .Operation("DiskStateChange", &DiskPrediction::DiskStateChange)
         .Operation("ShowTrajectory", &DiskPrediction::ShowTrajectory)
         .Operation("ResetValues", &DiskPrediction::ResetValues)

@@ -40,7 +40,8 @@ public:
     float backwardDistance = 2;  // how far behind the puck it starts
     float widthOffset = 0;       // added to the puck's half width on each side
     float uplift = 0.1f;         // world height of the strip
-    Korvex::Timer hideTimer{0.5f};
+    static constexpr float HIDE_DURATION = 0.5f;
+    Korvex::Timer hideTimer{HIDE_DURATION};  // fade-out after the throw; longer than 0 (checked where content loads)
 
     // The current level's puck, from the installed source (nullptr without one).
     game::Disk* Disk() const;

@@ -76,6 +76,10 @@ void IceHole::Describe() {
         .Field("puckCount", &IceHole::puckCount)
         .Field("respawnDelay", &IceHole::respawnDelay)
         .Field("diameter", &IceHole::diameter)
+        .Check([](IceHole& hole, engine::data::FieldChecker& check) {
+            // The count is shown as a share of this; a hole that takes no puck would never end.
+            check.AtLeast("puckCount", hole.puckCount, 1, PUCK_COUNT);
+        })
         .Operation("IncreaseCatchedPucks", &IceHole::IncreaseCatchedPucks)
         .Operation("SetSize", &IceHole::SetSize);
 }

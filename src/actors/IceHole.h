@@ -22,11 +22,14 @@ class IceHole : public engine::Component {
 public:
     static constexpr float FILL_DURATION = 0.2f;
     static constexpr float TEXT_POP_DURATION = 1.0f;
+    static constexpr int PUCK_COUNT = 3;  // of a new hole
 
     ColorGradient fillColor;                 // bar colour by fill (0..1)
     engine::Ref<engine::TextMesh> countText;  // optional
     engine::Ref<engine::RadialFill> fillImage;  // optional: the bar
-    int puckCount = 3;        // the puck that makes the count equal to this loses the level
+    // The puck that makes the count equal to this loses the level; at least 1 (checked where
+    // content loads).
+    int puckCount = PUCK_COUNT;
     float respawnDelay = 1;   // seconds before a swallowed puck comes back
     float diameter = 1;       // uniform scale of the hole
     int PucksCatched = 0;

@@ -48,6 +48,7 @@ public:
     static constexpr const char* OUT_OF_SHOTS = "out of shots!";
     static constexpr const char* FELL_UNDER_ICE = "disk fell under the ice!";
     static constexpr const char* AD_REWARDED_SKIP = "ad_rewarded_skip";
+    static constexpr int SECTOR_COUNT = 8;  // throw directions of a new component
 
     // Serialized settings.
     engine::DesignerEvent<engine::SceneObject*> collectCoinEvent;
@@ -59,7 +60,7 @@ public:
     Korvex::FloatMinMax accelerateAngleSpeedRange{180, 180};
     Korvex::FloatMinMax maxAngleSpeedRange{240, 240};
     float moveToSlotDuration = 0.15f;
-    int sectorCount = 8;
+    int sectorCount = SECTOR_COUNT;  // at least 1 (checked where content loads)
     float diskFreeFlightLimitEndDuration = 3;
     std::string superDiskTemplate = "SuperDisk";
     engine::Ref<PlayerPlace> sourcePlayerPlace;

@@ -1,4 +1,5 @@
 // GameLogic, the level: start, camera arrival, pickups, ice holes, coin levels, endings.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -58,6 +59,9 @@ void GameLogic::OnConstruct() {
 }
 
 void GameLogic::OnDestruct() {
+    // The super puck is the logic's own (it outlives scene loads): it goes with the logic.
+    if (game::Disk* super = _superDiskObject.Get()) engine::Destroy(&super->GetSceneObject());
+    _superDiskObject.Reset();
     GameEvents::LoadEnd.Unsubscribe(this, &GameLogic::LoadEnd);
     GameEvents::DiskTrigger.Unsubscribe(this, &GameLogic::DiskTriggerEnter);
     GameEvents::DiskCollision.Unsubscribe(this, &GameLogic::DiskCollisionEnter);
@@ -224,7 +228,10 @@ void GameLogic::HideDiskUnderHole(IceHole& hole) {
     SetVelocity(d, Vec3(0));
     Vec3 h = hole.GetNode().Position();
     engine::Ref<IceHole> holeRef(&hole);
+    // The sinking moves the puck and then calls back into the game logic: it ends with either
+    // (the puck may outlive the logic, which would otherwise be called after it has gone).
     engine::NodeTweens::Move(d->GetSceneObject(), h + Vec3(0, -3, 0), 0.3f)
+        .AlsoLink(*this)
         .SetEase(engine::Ease::OutQuad)
         .OnComplete([this, holeRef, last, h] {
             if (last) {
@@ -236,7 +243,7 @@ void GameLogic::HideDiskUnderHole(IceHole& hole) {
                 _isDiskUnderHole = false;
                 if (_gameState != GameState::WaitInput || _isEnding) return;
                 PlayerPlace* nearest = FindNearestPlayer(h);
-                if (_isSuper) SetIsSuper(false);
+                SetIsSuper(false);
                 if (game::Disk* active = Disk()) {
                     SetVelocity(active, Vec3(0));
                     if (nearest) active->Transform().SetPosition(SlotPosition(*nearest));
@@ -437,8 +444,12 @@ void GameLogic::SkipLevel(engine::SceneObject* button) {
 
 int GameLogic::GetRewardCoinCount() const {
     if (!_levelObject) return 0;
-    return static_cast<int>(Korvex::FloatMinMax::Lerp(_levelObject->rewardRange, _levelObject->thrownCountRange,
-                                                      static_cast<float>(_thrownCount)));
+    float reward = Korvex::FloatMinMax::Lerp(_levelObject->rewardRange, _levelObject->thrownCountRange,
+                                             static_cast<float>(_thrownCount));
+    // Cut towards zero; a reward beyond what an int holds (or not a number) is not cast as it is.
+    if (std::isnan(reward)) return 0;
+    constexpr float LIMIT = 2147483520.0f;  // the largest float below 2^31
+    return static_cast<int>(std::clamp(reward, -LIMIT, LIMIT));
 }
 
 void GameLogic::Describe() {
@@ -456,6 +467,10 @@ void GameLogic::Describe() {
         .Field("sectorCount", &GameLogic::sectorCount)
         .Field("diskFreeFlightLimitEndDuration", &GameLogic::diskFreeFlightLimitEndDuration)
         .Field("superDiskTemplate", &GameLogic::superDiskTemplate)
+        .Check([](GameLogic& logic, engine::data::FieldChecker& check) {
+            // The circle is cut into this many throw directions.
+            check.AtLeast("sectorCount", logic.sectorCount, 1, SECTOR_COUNT);
+        })
         .Operation("ThrowDisk", &GameLogic::ThrowDisk)
         .Operation("ReturnDiskToLastPlayerPlace", &GameLogic::ReturnDiskToLastPlayerPlace)
         .Operation("StopGame", &GameLogic::StopGame)

@@ -50,11 +50,18 @@ int GameLogic::ThrownCount() { return IsInstanceCreated() ? Instance()->_thrownC
 game::Disk* GameLogic::Disk() const { return _isSuper ? _superDiskObject.Get() : _diskObject.Get(); }
 
 void GameLogic::SetIsSuper(bool value) {
-    if (value == _isSuper) return;
-    if (value)
+    // Without a super puck (its template is missing) no throw is super: the active puck would
+    // be none.
+    if (value == _isSuper || (value && !_superDiskObject)) return;
+    if (value) {
         ExchangeDiskProperty(_diskObject.Get(), _superDiskObject.Get());
-    else
+        // The super puck flies on its own layer every time: a super flight that bounced its way
+        // into a ghost would otherwise come back as a ghost next time, passing through what a
+        // super throw is meant to hit (breakables, the boss).
+        if (game::Disk* super = _superDiskObject.Get()) super->SetMode(ModeType::Super);
+    } else {
         ExchangeDiskProperty(_superDiskObject.Get(), _diskObject.Get());
+    }
     _isSuper = value;
 }
 
@@ -131,10 +138,7 @@ void GameLogic::CheckOnGrabAnyDisk() {
     if (sourcePlayerPlace.Get() == candidate && !_wasCollision) return;
     sourcePlayerPlace = candidate;
     candidate->SetCanGrab(true);
-    if (_isSuper) {
-        ExchangeDiskProperty(_superDiskObject.Get(), _diskObject.Get());
-        _isSuper = false;
-    }
+    SetIsSuper(false);
     HandleGrab();
     _wasCollision = false;
     if (game::Disk* active = Disk()) active->EnableEffects();
@@ -255,6 +259,9 @@ void GameLogic::HandleRelease() {
 }
 
 Vec3 GameLogic::CorrectBySector(const Vec3& v) const {
+    // No sectors to snap to (content refuses a count below one; code may still set one): the
+    // direction stays as it is rather than becoming NaN.
+    if (sectorCount < 1) return v;
     float alpha = std::atan2(v.z, v.x) * engine::RAD2DEG;
     if (alpha < 0) alpha += 360;
     float w = 360.0f / static_cast<float>(sectorCount);
@@ -286,19 +293,23 @@ void GameLogic::TryApplySuperModeForDisk() {
     int rest = n == 0 ? _thrownCount : _thrownCount % n;
     if (game::Disk* d = Disk())
         d->UpdateSuperDiskProgress(n == 0 ? 1.0f : static_cast<float>(rest) / static_cast<float>(n));
-    if (rest == 0 && n != 0 && !_isSuper) {
-        ExchangeDiskProperty(_diskObject.Get(), _superDiskObject.Get());
-        _isSuper = true;
-    }
+    if (rest == 0 && n != 0) SetIsSuper(true);
 }
 
 void GameLogic::ExchangeDiskProperty(game::Disk* oldDisk, game::Disk* newDisk) {
     if (!oldDisk || !newDisk || oldDisk == newDisk) return;
+    // What the new puck takes over is read first: a deactivated puck leaves the physics world,
+    // and a body that leaves it comes back at rest, so read afterwards the velocity would be zero
+    // and the new puck would lie still in flight where the old one was thrown.
+    Vec3 position = oldDisk->Transform().Position();
+    engine::Quat rotation = oldDisk->Transform().Rotation();
+    Vec3 velocity = Velocity(oldDisk);
+    DiskState state = oldDisk->GetDiskState();
     oldDisk->GetSceneObject().SetActive(false);
     newDisk->GetSceneObject().SetActive(true);
-    newDisk->Transform().SetPositionAndRotation(oldDisk->Transform().Position(), oldDisk->Transform().Rotation());
-    SetVelocity(newDisk, Velocity(oldDisk));
-    newDisk->SetDiskState(oldDisk->GetDiskState());
+    newDisk->Transform().SetPositionAndRotation(position, rotation);
+    SetVelocity(newDisk, velocity);
+    newDisk->SetDiskState(state);
     if (_levelObject) _levelObject->Disk = newDisk;
 }
 

@@ -67,7 +67,11 @@ void HealthObstacle::Describe() {
         .Field("bodyPosition", &HealthObstacle::bodyPosition)
         .Field("hitEffect", &HealthObstacle::hitEffect)
         .Field("destructEffect", &HealthObstacle::destructEffect)
-        .Field("healthBar", &HealthObstacle::healthBar);
+        .Field("healthBar", &HealthObstacle::healthBar)
+        .Check([](HealthObstacle& obstacle, engine::data::FieldChecker& check) {
+            // An obstacle without hit points would never break.
+            check.AtLeast("health", obstacle.health, 1, HEALTH);
+        });
 }
 
 }  // namespace game

@@ -23,7 +23,8 @@ class HealthBar;
 
 class HealthObstacle : public MoveObstacle {
 public:
-    int health = 3;
+    static constexpr int HEALTH = 3;  // of a new obstacle
+    int health = HEALTH;  // hit points; at least 1 (checked where content loads)
     engine::Vec3 bodySize{1, 1, 1};
     engine::Vec3 bodyPosition{0, 0, 0};
     engine::Ref<engine::ParticleSystem> hitEffect;       // optional

@@ -1,5 +1,7 @@
 #include "level/Level.h"
 
+#include <fmt/format.h>
+
 #include "actors/GoalTextEffect.h"
 #include "actors/PlayerPlace.h"
 #include "engine/Random.h"
@@ -97,6 +99,20 @@ void CollectableChance::Start() {
     if (engine::Random::Value() > GameConfig().keyChance) GetSceneObject().SetActive(false);
 }
 
+void Level::CheckDesignerNumbers(Level& level, engine::data::FieldChecker& check) {
+    // The coin reward is mapped from the throw count over this range: it needs a width.
+    if (level.thrownCountRange.IsEmpty()) {
+        const Korvex::FloatMinMax sound = THROWN_COUNT_RANGE;
+        check.Report("thrownCountRange", fmt::format("is empty ({} to {}): the reward has no throw counts to be mapped "
+                                                     "from; {} to {} is used",
+                                                     level.thrownCountRange.min, level.thrownCountRange.max, sound.min,
+                                                     sound.max));
+        level.thrownCountRange = sound;
+    }
+    // A boss without hit points could never be beaten.
+    check.AtLeast("bossHealth", level.bossHealth, 1, BOSS_HEALTH);
+}
+
 void Level::Describe() {
     auto& r = engine::data::ComponentRegistry::Get();
     r.Add<Level>("Level")
@@ -120,7 +136,8 @@ void Level::Describe() {
         .Field("unisexLeft", &Level::unisexLeft)
         .Field("unisexRight", &Level::unisexRight)
         .Field("cameraBounds", &Level::cameraBounds)
-        .Field("levelBounds", &Level::levelBounds);
+        .Field("levelBounds", &Level::levelBounds)
+        .Check(CheckDesignerNumbers);
     r.Add<CoinContainer>("CoinContainer").Field("coinCount", &CoinContainer::coinCount);
     r.Add<CollectableChance>("CollectableChance");
     r.Add<LevelBoundsTag>("LevelBoundsTag");

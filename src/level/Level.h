@@ -20,6 +20,9 @@
 namespace engine {
 class SceneObject;
 class Node;
+namespace data {
+class FieldChecker;
+}
 }  // namespace engine
 
 namespace game {
@@ -32,13 +35,17 @@ enum class WinConditionType : std::int32_t { CollectCoins = 0, TimeOut = 1 };
 
 class Level : public engine::Component {
 public:
+    // Defaults of a new stage, also what content that cannot be used falls back to.
+    static constexpr Korvex::FloatMinMax THROWN_COUNT_RANGE{1, 10};
+    static constexpr int BOSS_HEALTH = 10;
+
     LevelType levelType = LevelType::Simple;
     float bonusDuration = 20;
-    Korvex::FloatMinMax thrownCountRange{1, 10};
+    Korvex::FloatMinMax thrownCountRange = THROWN_COUNT_RANGE;  // not empty (checked where content loads)
     Korvex::FloatMinMax rewardRange{20, 20};
     WinConditionType winCondition = WinConditionType::CollectCoins;
     int MaxShotsCount = 0;  // -1: unlimited; computed on creation
-    int bossHealth = 10;
+    int bossHealth = BOSS_HEALTH;  // at least 1 (checked where content loads)
     engine::Ref<engine::SceneObject> gates;
     std::string diskTemplate;
     engine::Ref<PlayerPlace> beginPlayerPlace;
@@ -66,6 +73,8 @@ public:
     static engine::Bounds CalculateBounds(const engine::SceneObject& parent);
 
     static void Describe();
+    // Reports and replaces the designer numbers the stage cannot work with (see FieldChecker).
+    static void CheckDesignerNumbers(Level& level, engine::data::FieldChecker& check);
 
 protected:
     void Awake() override;

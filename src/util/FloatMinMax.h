@@ -9,21 +9,29 @@ struct FloatMinMax {
     float min = 0.0f;
     float max = 0.0f;
 
-    FloatMinMax() = default;
-    FloatMinMax(float minValue, float maxValue) : min(minValue), max(maxValue) {}
+    constexpr FloatMinMax() = default;
+    constexpr FloatMinMax(float minValue, float maxValue) : min(minValue), max(maxValue) {}
 
     // Uniform pick from the shared generator, both ends included.
     float Random() const;
-    // min + (max - min) * t, with t clamped to [0, 1].
+    // min + (max - min) * t, with t clamped to [0, 1] (a NaN t counts as 0).
     float Lerp(float t) const;
-    // Maps `value` from the range `dependency` onto the range `x`, clamped at both ends. A
-    // dependency with min == max divides by zero; such ranges are not to be configured.
+    // Maps `value` from the range `dependency` onto the range `x`, clamped at both ends. An
+    // empty dependency (min == max) has nothing to map from and gives x.min; content that loads
+    // such a range is told so where it loads (IsEmpty).
     static float Lerp(const FloatMinMax& x, const FloatMinMax& dependency, float value);
+    // No width to divide by: min == max (or an end that is not a finite number).
+    bool IsEmpty() const;
 
     friend bool operator==(const FloatMinMax&, const FloatMinMax&) = default;
 };
 
-// Scene data writes a range as {"min": a, "max": b}; a missing end keeps its value.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(FloatMinMax, min, max)
+// Scene data writes a range as {"min": a, "max": b}; a missing end keeps the value it had (the
+// component's default), not zero.
+inline void to_json(nlohmann::json& j, const FloatMinMax& r) { j = nlohmann::json{{"min", r.min}, {"max", r.max}}; }
+inline void from_json(const nlohmann::json& j, FloatMinMax& r) {
+    r.min = j.value("min", r.min);
+    r.max = j.value("max", r.max);
+}
 
 }  // namespace Korvex

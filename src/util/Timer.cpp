@@ -23,6 +23,11 @@ bool Timer::Execute(const StepCallback& onStep, bool repeat) {
     return Execute(DefaultValue(), onStep, repeat);
 }
 
-float Timer::EasedPosition(EaseType easeType) const { return Easing::Ease(current, total, easeType); }
+float Timer::EasedPosition(EaseType easeType) const {
+    // A timer of no length has run out as it starts: its eased position is the curve's end, not
+    // the NaN of dividing by a zero total.
+    if (!(total > 0)) return Easing::Ease(1, 1, easeType);
+    return Easing::Ease(current, total, easeType);
+}
 
 }  // namespace Korvex

@@ -25,7 +25,7 @@ public:
     // One frame's worth: Execute(DefaultValue(), onStep, repeat).
     bool Execute(const StepCallback& onStep, bool repeat);
 
-    // Eased progress: Ease(current, total, easeType).
+    // Eased progress: Ease(current, total, easeType); a timer of no length is at its end (1).
     float EasedPosition(EaseType easeType) const;
     void Reset() override { current = 0.0f; }
 };

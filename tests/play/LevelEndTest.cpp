@@ -363,5 +363,22 @@ TEST_F(PlayFixture, ThreeCupsStartANewTournamentAtTheNextLevel) {
     EXPECT_EQ(Logic().BossList()[2]->sceneName, "boss_level_0003");
 }
 
+// The reward of a coin level over a throw-count range set empty at run time (loading refuses
+// one): nothing to map from, so the start of the reward range, never a NaN cut to an integer;
+// a reward too large for an integer stops at the largest one.
+TEST_F(LevelEnd, TheCoinRewardIsANumberWhateverTheRanges) {
+    StartStage("test_stage_coins");
+    ASSERT_EQ(GameLogic::ThrownCount(), 0);
+    game::Level& level = CurrentLevel();
+    level.rewardRange = {25, 40};
+    for (float at : {0.0f, 3.0f}) {
+        level.thrownCountRange = {at, at};
+        EXPECT_EQ(Logic().GetRewardCoinCount(), 25) << at;
+    }
+    level.thrownCountRange = {0, 10};
+    level.rewardRange = {1e30f, 1e30f};
+    EXPECT_GT(Logic().GetRewardCoinCount(), 2000000000);
+}
+
 }  // namespace
 }  // namespace playtest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/Random.h"
 #include "util/Circle.h"
 #include "util/FloatMinMax.h"
@@ -25,6 +27,25 @@ TEST(FloatMinMaxTest, StaticLerpMapsOneRangeOntoAnother) {
     EXPECT_FLOAT_EQ(FloatMinMax::Lerp(reward, throws, 100.0f), 30.0f);
     // A falling target range maps the other way round.
     EXPECT_FLOAT_EQ(FloatMinMax::Lerp(FloatMinMax(30, 20), throws, 10.0f), 20.0f);
+}
+
+// A dependency with no width, or a value that is not a number, has nothing to map: the result
+// is the target's min, never a NaN (the reward of a coin level is cut to an integer from it).
+TEST(FloatMinMaxTest, StaticLerpOverNothingGivesTheTargetsMin) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        FloatMinMax dependency;
+        float value;
+    };
+    for (const Case& c : {Case{{5, 5}, 0}, Case{{5, 5}, 5}, Case{{5, 5}, 10}, Case{{0, 0}, 0}, Case{{1, inf}, 3},
+                          Case{{-inf, inf}, 0}, Case{{1, 10}, nan}}) {
+        SCOPED_TRACE(testing::Message() << "(" << c.dependency.min << ", " << c.dependency.max << ") at " << c.value);
+        EXPECT_EQ(FloatMinMax::Lerp(FloatMinMax(20, 30), c.dependency, c.value), 20.0f);
+    }
+    EXPECT_EQ(FloatMinMax(1, 10).Lerp(nan), 1.0f);
+    EXPECT_TRUE(FloatMinMax(5, 5).IsEmpty());
+    EXPECT_FALSE(FloatMinMax(10, 1).IsEmpty());  // a falling range maps the other way round
 }
 
 TEST(FloatMinMaxTest, RandomStaysWithinBothEnds) {

@@ -56,6 +56,18 @@ TEST(TimerTest, EasedPositionEasesCurrentOverTotal) {
     EXPECT_FLOAT_EQ(timer.EasedPosition(EaseType::Linear), 0.5f);
 }
 
+// A timer of no length (or a negative one) has run out at once: its eased position is the
+// curve's end for every curve, never a NaN.
+TEST(TimerTest, ATimerOfNoLengthIsEasedToItsEnd) {
+    for (float total : {0.0f, -0.5f}) {
+        Timer timer(total);
+        for (EaseType ease : {EaseType::Linear, EaseType::InQuad, EaseType::OutSine, EaseType::InOutCirc, EaseType::InExpo}) {
+            EXPECT_FLOAT_EQ(timer.EasedPosition(ease), 1.0f) << total << " " << static_cast<int>(ease);
+        }
+        EXPECT_TRUE(timer.Execute(0.0f, false));
+    }
+}
+
 class TimerFrameTest : public testsupport::EngineFixture {};
 
 TEST_F(TimerFrameTest, DefaultStepIsTheFramesDuration) {

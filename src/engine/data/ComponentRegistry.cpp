@@ -2,6 +2,8 @@
 
 #include <typeinfo>
 
+#include <fmt/format.h>
+
 #include "engine/Log.h"
 
 namespace engine::data {
@@ -29,6 +31,7 @@ ComponentTypeInfo& ComponentRegistry::Insert(std::string name, std::type_index t
         ComponentTypeInfo& info = *it->second;
         info.fields.clear();
         info.operations.clear();
+        info.check = nullptr;
         info.type = type;
         _byType[type] = &info;
         return info;
@@ -61,6 +64,34 @@ std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> out;
     for (auto& t : _types) out.push_back(t->name);
     return out;
+}
+
+void FieldChecker::Report(std::string_view field, std::string_view what) {
+    _ctx.Problem(fmt::format("field '{}' of {} {}", field, _type, what));
+}
+
+void FieldChecker::AtLeast(std::string_view field, int& value, int least, int fallback) {
+    if (value >= least) return;
+    Report(field, fmt::format("is {}, less than {}; {} is used", value, least, fallback));
+    value = fallback;
+}
+
+void FieldChecker::AtLeast(std::string_view field, float& value, float least, float fallback) {
+    if (value >= least) return;  // false for NaN as well
+    Report(field, fmt::format("is {}, less than {}; {} is used", value, least, fallback));
+    value = fallback;
+}
+
+void FieldChecker::Above(std::string_view field, float& value, float bound, float fallback) {
+    if (value > bound) return;
+    Report(field, fmt::format("is {}, not more than {}; {} is used", value, bound, fallback));
+    value = fallback;
+}
+
+void CheckFields(const ComponentTypeInfo& type, Component& component, ReadContext& ctx) {
+    if (!type.check) return;
+    FieldChecker checker(ctx, type.name);
+    type.check(component, checker);
 }
 
 Json ToArgument() { return nullptr; }

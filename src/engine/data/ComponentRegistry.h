@@ -8,12 +8,17 @@
 //       .Field("onTeleport", &Teleport::onTeleport)
 //       .Operation("SetPushing", &Teleport::SetPushing);
 //
+// A type whose designer numbers must fall in a range adds a Check (see FieldChecker):
+//
+//   .Check([](IceHole& h, FieldChecker& f) { f.AtLeast("puckCount", h.puckCount, 1, 3); });
+//
 // A component with private serialized fields registers them from a static member function.
 // Registration happens at start-up, before any scene is read; the registry is read-only after
 // that, so background loads may read it without locks.
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +44,27 @@ struct OperationInfo {
     std::function<void(Component&, SceneObject*)> invokeWithObject;
 };
 
+// Checks the designer numbers of one component read from data (ComponentTypeBuilder::Check). A
+// component registers a check for the fields it cannot work with every value of: a count that
+// divides or is repeated, a range that something is mapped from. The check runs once the
+// component's fields have been set from the file, before Awake; each unusable value is reported
+// as a problem of the file at the object, naming the field, and a sound value takes its place.
+class FieldChecker {
+public:
+    FieldChecker(ReadContext& ctx, std::string type) : _ctx(ctx), _type(std::move(type)) {}
+    // Reports "field 'FIELD' of TYPE WHAT".
+    void Report(std::string_view field, std::string_view what);
+    // A value below `least` (or not a number) is reported and replaced by `fallback`.
+    void AtLeast(std::string_view field, int& value, int least, int fallback);
+    void AtLeast(std::string_view field, float& value, float least, float fallback);
+    // A value not above `bound` (or not a number) is reported and replaced by `fallback`.
+    void Above(std::string_view field, float& value, float bound, float fallback);
+
+private:
+    ReadContext& _ctx;
+    std::string _type;
+};
+
 struct ComponentTypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -47,6 +73,7 @@ struct ComponentTypeInfo {
     std::function<Component*(SceneObject&)> findOn;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::function<void(Component&, FieldChecker&)> check;  // may be empty
 
     const FieldInfo* FindField(std::string_view field) const;
     const OperationInfo* FindOperation(std::string_view op) const;
@@ -92,6 +119,9 @@ Json ToArgument(const A& a) {
     else
         return nullptr;
 }
+
+// Runs the check of `type` (if it has one) on a component whose fields were just read.
+void CheckFields(const ComponentTypeInfo& type, Component& component, ReadContext& ctx);
 
 void ReportBadArgument(const OperationInfo& op);
 void ResolveBinding(const Json& binding, ReadContext& ctx,
@@ -152,6 +182,13 @@ public:
             [member](const Component& c, WriteContext& ctx) {
                 return FieldCodec<V>::Write(static_cast<const C&>(static_cast<const T&>(c)).*member, ctx);
             }});
+        return *this;
+    }
+
+    // The check of the designer numbers (see FieldChecker): `check(T&, FieldChecker&)`.
+    template <class F>
+    ComponentTypeBuilder& Check(F check) {
+        _info->check = [check](Component& c, FieldChecker& f) { check(static_cast<T&>(c), f); };
         return *this;
     }
 

@@ -290,6 +290,7 @@ SceneObject* CreateObject(const ObjectData& o, Scene* scene, Node* parent, Insta
             if (field && !field->read(*c, it.value(), ctx))
                 ctx.Problem("field '" + it.key() + "' of " + cd.type->name + " has the wrong type");
         }
+        CheckFields(*cd.type, *c, ctx);
     }
     for (const ObjectData& child : o.children) CreateObject(child, scene, &n, ctx);
     return obj;

@@ -152,6 +152,15 @@ Tween& Tween::SetLink(std::weak_ptr<LifeToken> life) {
     return *this;
 }
 
+Tween& Tween::AlsoLink(const Object& other) {
+    Node* node = M().Resolve(_handle);
+    if (!node) return *this;
+    if (!node->hasLink) return SetLink(other);
+    node->secondLink = other.Life();
+    node->hasSecondLink = true;
+    return *this;
+}
+
 namespace {
 Tween& SetCallback(Tween& self, tween_detail::Handle handle, TweenCallback Node::*slot,
                    TweenCallback callback) {
@@ -320,10 +329,11 @@ bool Tweens::IsTweening(std::int64_t id) {
 int Tweens::KillByLink(const Object& owner, bool complete) {
     std::weak_ptr<LifeToken> life = owner.Life();
     if (life.expired()) return 0;  // its tweens go silently at their next update
+    auto same = [&life](const std::weak_ptr<LifeToken>& link) {
+        return !link.owner_before(life) && !life.owner_before(link);
+    };
     return M().KillMatching(
-        [&life](const Node& n) {
-            return n.hasLink && !n.link.owner_before(life) && !life.owner_before(n.link);
-        },
+        [&same](const Node& n) { return (n.hasLink && same(n.link)) || (n.hasSecondLink && same(n.secondLink)); },
         complete);
 }
 

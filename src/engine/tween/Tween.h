@@ -23,7 +23,9 @@
 // Reset. Calls on a gone handle are no-ops and queries return their empty value. A tween linked
 // to an object (SetLink) is killed silently, before it touches its target again and with no
 // callback, once that object's life ends; link every tween whose getter, setter or callbacks
-// capture an object that may be destroyed. Killing or completing any tween (itself, its sequence,
+// capture an object that may be destroyed. A tween that touches one object and calls back into
+// another (a puck moved for the game logic) is linked to both (SetLink, then AlsoLink): it goes
+// with whichever goes first. Killing or completing any tween (itself, its sequence,
 // others, by id) from inside any callback is safe: discarded tweens are freed only once no
 // callback is running. Main thread only.
 //
@@ -122,6 +124,9 @@ public:
     Tween& SetId(std::int64_t id);
     Tween& SetLink(const Object& owner);
     Tween& SetLink(std::weak_ptr<LifeToken> life);
+    // Ties the tween to a second object as well (replacing an earlier second one); without a
+    // first link it is the first. The tween is lost once either object's life ends.
+    Tween& AlsoLink(const Object& other);
 
     // One callable per kind; setting one replaces the previous.
     Tween& OnStart(TweenCallback callback);
@@ -169,6 +174,7 @@ public:
     Sequence& SetId(std::int64_t id) { Tween::SetId(id); return *this; }
     Sequence& SetLink(const Object& owner) { Tween::SetLink(owner); return *this; }
     Sequence& SetLink(std::weak_ptr<LifeToken> life) { Tween::SetLink(std::move(life)); return *this; }
+    Sequence& AlsoLink(const Object& other) { Tween::AlsoLink(other); return *this; }
     Sequence& OnStart(TweenCallback c) { Tween::OnStart(std::move(c)); return *this; }
     Sequence& OnUpdate(TweenCallback c) { Tween::OnUpdate(std::move(c)); return *this; }
     Sequence& OnStepComplete(TweenCallback c) { Tween::OnStepComplete(std::move(c)); return *this; }
@@ -254,7 +260,7 @@ public:
     static int Complete(std::int64_t id);
     static bool IsTweening(std::string_view id);
     static bool IsTweening(std::int64_t id);
-    // Every top-level tween linked to `owner`.
+    // Every top-level tween linked to `owner` (by either of its links).
     static int KillByLink(const Object& owner, bool complete = false);
     static int KillAll(bool complete = false);
     // Top-level tweens alive (children of sequences not counted).

@@ -69,6 +69,7 @@ struct Node {
     bool complete = false;
     bool paused = false;
     bool hasLink = false;
+    bool hasSecondLink = false;
     bool hasStringId = false;
     bool hasIntId = false;
 
@@ -85,6 +86,7 @@ struct Node {
     std::string stringId;
     std::int64_t intId = 0;
     std::weak_ptr<LifeToken> link;
+    std::weak_ptr<LifeToken> secondLink;  // the tween ends with either object
 
     TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
 
@@ -96,7 +98,7 @@ struct Node {
     // Length of all loops; children of sequences never loop for ever.
     float TotalDuration() const;
     float Position() const;
-    bool LinkLost() const { return hasLink && link.expired(); }
+    bool LinkLost() const { return (hasLink && link.expired()) || (hasSecondLink && secondLink.expired()); }
 };
 
 class Manager {
