@@ -20,16 +20,36 @@ struct MovedItemAnimation::Run {
     int animatedCnt = 0;
     float commonDuration = 0;
     float flyDuration = 0;
+    float endScale = 0;
     int beginValue = 0;
-    int current = 0;
     Action startFlyAction;
     std::function<void(int, int)> updateAction;
     Action completeFlyAction;
     Action completeChangingValueAction;
+    std::string itemTemplate;
+    std::function<engine::Vec3(int)> beginPosFunc;
+    engine::Vec3 endPos{0, 0, 0};
+    float spreadPos = 0;
+    Korvex::FloatMinMax spread;
+    engine::Ref<engine::ui::RectTransform> parentTransform;
+    engine::Ease flyingEase = engine::Ease::InOutSine;
+    bool isUseZoom = false;
+    float zoomInDurationPart = 0;
+    float intervalDurationPart = 0;
+    float zoomOutDurationPart = 0;
+    float beginSpreadRadius = 0;
+    float endSpreadRadius = 0;
     std::shared_ptr<SequenceMovedItemAnimation> sequence;
+
+    int current = 0;  // the count's value
     bool flying = false;
     bool changing = false;
     bool over = false;
+
+    float Delay(int i) const {
+        if (animatedCnt < 2) return 0.0f;
+        return commonDuration * static_cast<float>(i) / static_cast<float>(animatedCnt - 1);
+    }
 };
 
 namespace {
@@ -52,17 +72,30 @@ void MovedItemAnimation::TryMove(PreAction preAction) {
 
 void MovedItemAnimation::DoMove(const PreAction& preAction) {
     if (preAction) preAction(*this);
-    auto run = std::make_shared<Run>();
-    run->animatedCnt = animatedCnt;
-    run->commonDuration = commonDuration;
-    run->flyDuration = flyDuration;
-    run->beginValue = beginValue;
+    auto run = std::make_shared<Run>(Run{animatedCnt,
+                                         commonDuration,
+                                         flyDuration,
+                                         endScale,
+                                         beginValue,
+                                         startFlyAction,
+                                         updateAction,
+                                         completeFlyAction,
+                                         completeChangingValueAction,
+                                         itemTemplate,
+                                         beginPosFunc,
+                                         endPos,
+                                         spreadPos,
+                                         spread,
+                                         parentTransform,
+                                         flyingEase,
+                                         isUseZoom,
+                                         zoomInDurationPart,
+                                         intervalDurationPart,
+                                         zoomOutDurationPart,
+                                         beginSpreadRadius,
+                                         endSpreadRadius,
+                                         sequence});
     run->current = beginValue;
-    run->startFlyAction = startFlyAction;
-    run->updateAction = updateAction;
-    run->completeFlyAction = completeFlyAction;
-    run->completeChangingValueAction = completeChangingValueAction;
-    run->sequence = sequence;
     _current = run;
     MakeFlyAnimation(run);
     MakeChangeValueAnimation(run);
@@ -97,16 +130,17 @@ void MovedItemAnimation::MakeFlyAnimation(const std::shared_ptr<Run>& run) {
 }
 
 void MovedItemAnimation::MakeIcon(const std::shared_ptr<Run>& run, int index) {
-    const float delay = Delay(index);
-    const engine::Vec3 begin = beginPosFunc ? beginPosFunc(index) : engine::Vec3(0, 0, 0);
-    const engine::Vec2 start = Korvex::Circle({begin.x, begin.y}, beginSpreadRadius).GetPointInside(_random);
-    const engine::Vec2 end = Korvex::Circle({endPos.x, endPos.y}, endSpreadRadius).GetPointInside(_random);
+    const Run& r = *run;
+    const float delay = r.Delay(index);
+    const engine::Vec3 begin = r.beginPosFunc ? r.beginPosFunc(index) : engine::Vec3(0, 0, 0);
+    const engine::Vec2 start = Korvex::Circle({begin.x, begin.y}, r.beginSpreadRadius).GetPointInside(_random);
+    const engine::Vec2 end = Korvex::Circle({r.endPos.x, r.endPos.y}, r.endSpreadRadius).GetPointInside(_random);
     const engine::Vec3 p0(start, 0.0f);
     const engine::Vec3 p1(end, 0.0f);
 
-    engine::ui::RectTransform* parent = parentTransform.Get();
+    engine::ui::RectTransform* parent = r.parentTransform.Get();
     engine::SceneObject* icon =
-        engine::Assets::Get().Instantiate(itemTemplate, parent ? &parent->GetSceneObject().GetNode() : nullptr);
+        engine::Assets::Get().Instantiate(r.itemTemplate, parent ? &parent->GetSceneObject().GetNode() : nullptr);
     engine::ui::RectTransform* rect = icon ? icon->GetComponent<engine::ui::RectTransform>() : nullptr;
     if (rect) {
         // Placed from the parent's bottom-left corner, so a position is the parent's own units.
@@ -115,10 +149,10 @@ void MovedItemAnimation::MakeIcon(const std::shared_ptr<Run>& run, int index) {
         rect->anchoredPosition = start;
     }
 
-    const engine::Vec3 m = p0 + (p1 - p0) * spreadPos;
+    const engine::Vec3 m = p0 + (p1 - p0) * r.spreadPos;
     const float length = glm::length(p1 - p0);
-    const float r1 = spread.Random(_random);
-    const float r2 = spread.Random(_random);
+    const float r1 = r.spread.Random(_random);
+    const float r2 = r.spread.Random(_random);
     const engine::Vec3 control(m.x + length * r1, m.y + length * r2 * 0.5f, m.z);
 
     std::weak_ptr<MovedItemAnimation> self = weak_from_this();
@@ -131,25 +165,25 @@ void MovedItemAnimation::MakeIcon(const std::shared_ptr<Run>& run, int index) {
     };
     engine::Tween path = engine::Tweens::Path(
                              [rectRef](engine::Vec3 p) {
-                                 if (engine::ui::RectTransform* r = rectRef.Get()) r->anchoredPosition = {p.x, p.y};
+                                 if (engine::ui::RectTransform* moved = rectRef.Get()) moved->anchoredPosition = {p.x, p.y};
                              },
-                             {p0, p0, p0, control, p1}, run->flyDuration, PATH_SUBDIVISIONS)
-                             .SetEase(flyingEase)
+                             {p0, p0, p0, control, p1}, r.flyDuration, PATH_SUBDIVISIONS)
+                             .SetEase(r.flyingEase)
                              .SetDelay(delay)
                              .OnComplete(land);
     // Linked to the icon when there is one, so a screen torn down mid-flight stops the tween; an
     // icon that could not be made still lands on time, and the run still ends.
     if (icon) path.SetLink(*icon);
 
-    if (isUseZoom && icon) {
+    if (r.isUseZoom && icon) {
         icon->GetNode().SetLocalScale(engine::Vec3(HIDDEN_SCALE));
-        const float fly = run->flyDuration;
+        const float fly = r.flyDuration;
         engine::Tweens::NewSequence()
             .AppendInterval(delay)
-            .Append(engine::NodeTweens::Scale(*icon, engine::Vec3(endScale), fly * zoomInDurationPart).SetEase(flyingEase))
-            .AppendInterval(fly * intervalDurationPart)
-            .Append(engine::NodeTweens::Scale(*icon, engine::Vec3(HIDDEN_SCALE), fly * zoomOutDurationPart)
-                        .SetEase(flyingEase))
+            .Append(engine::NodeTweens::Scale(*icon, engine::Vec3(r.endScale), fly * r.zoomInDurationPart).SetEase(r.flyingEase))
+            .AppendInterval(fly * r.intervalDurationPart)
+            .Append(engine::NodeTweens::Scale(*icon, engine::Vec3(HIDDEN_SCALE), fly * r.zoomOutDurationPart)
+                        .SetEase(r.flyingEase))
             .SetLink(*icon);
     }
 }

@@ -25,8 +25,11 @@
 // to the icon; the callbacks hold the animation weakly, so an animation (or its owner) destroyed
 // mid-run leaves nothing that calls into it. Hold animations in a shared_ptr.
 //
-// The scatter draws from a generator of the animation's own, seeded from the run's seed: icons are
-// decoration, and drawing their scatter from the shared generator would change what the play
+// Each run keeps the settings it started with, so an owner may set the fields again for its next
+// run while one is under way.
+//
+// The scatter draws from a generator of the animation's own, seeded from the game's seed: icons
+// are decoration, and drawing their scatter from the shared generator would change what the play
 // draws next.
 #include <functional>
 #include <memory>

@@ -52,14 +52,22 @@ protected:
         return a;
     }
 
-    // The flying icons on the canvas, in the order they were made; with `landed`, also those
-    // that have just landed (destroyed at the end of the frame).
-    std::vector<engine::ui::RectTransform*> Icons(bool landed = false) const {
+    // The flying icons on the canvas, in the order they were made.
+    std::vector<engine::ui::RectTransform*> Icons() const {
         std::vector<engine::ui::RectTransform*> out;
         for (engine::Node* child : canvasObject->GetNode().Children())
-            if (child->Owner().Name() == "KeyIcon" && (landed || !child->Owner().IsDestroying()))
+            if (child->Owner().Name() == "KeyIcon" && !child->Owner().IsDestroying())
                 out.push_back(child->Owner().GetComponent<engine::ui::RectTransform>());
         return out;
+    }
+
+    // The icon that is landing (destroyed at the end of this frame).
+    engine::Vec2 LandingAt() const {
+        for (engine::Node* child : canvasObject->GetNode().Children())
+            if (child->Owner().Name() == "KeyIcon" && child->Owner().IsDestroying())
+                return child->Owner().GetComponent<engine::ui::RectTransform>()->anchoredPosition;
+        ADD_FAILURE() << "no icon is landing";
+        return {0, 0};
     }
 
     float Now() const { return static_cast<float>(engine::Time::FrameTime()); }
@@ -237,7 +245,7 @@ TEST_F(MovedItems, TheControlPointBowsTheFlightAndWithoutSpreadItIsStraight) {
         a->spread = {c.spread, c.spread};
         engine::Vec2 last{0, 0};
         // Where the icon is as it lands (it is destroyed at the end of that frame).
-        a->completeFlyAction = [&] { last = Icons(true).front()->anchoredPosition; };
+        a->completeFlyAction = [&] { last = LandingAt(); };
         a->TryMove();
         float bow = 0;
         for (int i = 0; i < 40; ++i) {
@@ -252,6 +260,24 @@ TEST_F(MovedItems, TheControlPointBowsTheFlightAndWithoutSpreadItIsStraight) {
         EXPECT_NEAR(last.x, TO.x, 0.5f);
         EXPECT_NEAR(last.y, TO.y, 0.5f);
     }
+}
+
+// Owners set the fields again for their next run; a run under way keeps what it started with.
+TEST_F(MovedItems, ARunKeepsTheSettingsItStartedWith) {
+    auto a = Make(2, 0.1f, 0.2f);
+    a->additionalDelay = 0.2f;
+    std::vector<engine::Vec2> landings;
+    a->completeFlyAction = [&] { landings.push_back(LandingAt()); };
+    a->TryMove();
+    int laterLandings = 0;
+    a->endPos = {0, 0, 0};
+    a->beginPosFunc = {};
+    a->animatedCnt = 5;
+    a->completeFlyAction = [&] { ++laterLandings; };
+    loop.RunFor(1.0);
+    ASSERT_EQ(landings.size(), 2u);
+    for (const engine::Vec2& p : landings) EXPECT_NEAR(glm::length(p - engine::Vec2(TO)), 0, 0.5f);
+    EXPECT_EQ(laterLandings, 0);
 }
 
 TEST_F(MovedItems, TheScatterLeavesTheSharedGeneratorAlone) {
