@@ -1,9 +1,9 @@
 #include "economy/ScoreManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "core/GameLogic.h"
 #include "economy/StatisticsManager.h"
@@ -99,8 +99,8 @@ void ScoreManager::CollectKey(engine::SceneObject* go) {
     // A key taken while the panel was still coming in replaces the one waiting; its icon goes
     // with it rather than staying on the screen for good.
     ReleaseIcon(_waitingIcon.Get());
-    engine::SceneObject* icon =
-        engine::Assets::Get().Instantiate(keyIconTemplate, canvas ? &canvas->GetSceneObject().GetNode() : nullptr);
+    engine::SceneObject* icon = engine::Assets::Get().Instantiate(
+        keyIconTemplate, canvas ? &canvas->GetSceneObject().GetNode() : nullptr);
     if (icon && canvas)
         if (auto* rect = icon->GetComponent<engine::ui::RectTransform>()) {
             engine::Vec3 at = KeyOnCanvas(*camera, *go, *canvas);
@@ -175,7 +175,8 @@ void ScoreManager::Describe() {
         .Operation("ShowCoinCount", static_cast<void (ScoreManager::*)(int)>(&ScoreManager::ShowCoinCount))
         .Operation("ShowKeyCount", static_cast<void (ScoreManager::*)(int)>(&ScoreManager::ShowKeyCount))
         // The same, for the counts the manager reads itself (saved plus collected in this level).
-        .Operation("ShowCurrentCoinCount", static_cast<void (ScoreManager::*)()>(&ScoreManager::ShowCoinCount))
+        .Operation("ShowCurrentCoinCount",
+                   static_cast<void (ScoreManager::*)()>(&ScoreManager::ShowCoinCount))
         .Operation("ShowCurrentKeyCount", static_cast<void (ScoreManager::*)()>(&ScoreManager::ShowKeyCount))
         .Operation("CollectKey", &ScoreManager::CollectKey)
         .Operation("OnKeysPanelEndShow", &ScoreManager::OnKeysPanelEndShow);

@@ -37,8 +37,8 @@ class Panel;
 
 class ScoreManager : public SceneSingleton<ScoreManager> {
 public:
-    static constexpr int COIN_TEXT_LIMIT = 99000;  // above it the counter reads "99k+"
-    static constexpr int COIN_DIGITS_LIMIT = 1000;  // up to it the counter shows every digit
+    static constexpr int COIN_TEXT_LIMIT = 99000;     // above it the counter reads "99k+"
+    static constexpr int COIN_DIGITS_LIMIT = 1000;    // up to it the counter shows every digit
     static constexpr float KEYS_PANEL_LINGER = 0.4f;  // seconds the lit key stays in view
 
     engine::Ref<Panel> keysPanel;
@@ -64,7 +64,9 @@ public:
     static std::string CoinText(int value);
 
     // One flight per key slot (for tests).
-    const std::vector<std::shared_ptr<MovedItemAnimation>>& MovedKeyInfoList() const { return _movedKeyInfoList; }
+    const std::vector<std::shared_ptr<MovedItemAnimation>>& MovedKeyInfoList() const {
+        return _movedKeyInfoList;
+    }
     bool IsWaitingForKeysPanel() const { return static_cast<bool>(_startAnimation); }
 
     static void Describe();

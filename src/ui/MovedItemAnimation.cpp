@@ -133,14 +133,16 @@ void MovedItemAnimation::MakeIcon(const std::shared_ptr<Run>& run, int index) {
     const Run& r = *run;
     const float delay = r.Delay(index);
     const engine::Vec3 begin = r.beginPosFunc ? r.beginPosFunc(index) : engine::Vec3(0, 0, 0);
-    const engine::Vec2 start = Korvex::Circle({begin.x, begin.y}, r.beginSpreadRadius).GetPointInside(_random);
-    const engine::Vec2 end = Korvex::Circle({r.endPos.x, r.endPos.y}, r.endSpreadRadius).GetPointInside(_random);
+    const engine::Vec2 start =
+        Korvex::Circle({begin.x, begin.y}, r.beginSpreadRadius).GetPointInside(_random);
+    const engine::Vec2 end =
+        Korvex::Circle({r.endPos.x, r.endPos.y}, r.endSpreadRadius).GetPointInside(_random);
     const engine::Vec3 p0(start, 0.0f);
     const engine::Vec3 p1(end, 0.0f);
 
     engine::ui::RectTransform* parent = r.parentTransform.Get();
-    engine::SceneObject* icon =
-        engine::Assets::Get().Instantiate(r.itemTemplate, parent ? &parent->GetSceneObject().GetNode() : nullptr);
+    engine::SceneObject* icon = engine::Assets::Get().Instantiate(
+        r.itemTemplate, parent ? &parent->GetSceneObject().GetNode() : nullptr);
     engine::ui::RectTransform* rect = icon ? icon->GetComponent<engine::ui::RectTransform>() : nullptr;
     if (rect) {
         // Placed from the parent's bottom-left corner, so a position is the parent's own units.
@@ -161,11 +163,13 @@ void MovedItemAnimation::MakeIcon(const std::shared_ptr<Run>& run, int index) {
     auto land = [self, run, index, iconRef] {
         if (engine::SceneObject* o = iconRef.Get())
             if (!engine::Assets::Get().ReleaseInstance(o)) engine::Destroy(o);
-        if (std::shared_ptr<MovedItemAnimation> animation = self.lock()) animation->CompleteFlying(run, index);
+        if (std::shared_ptr<MovedItemAnimation> animation = self.lock())
+            animation->CompleteFlying(run, index);
     };
     engine::Tween path = engine::Tweens::Path(
                              [rectRef](engine::Vec3 p) {
-                                 if (engine::ui::RectTransform* moved = rectRef.Get()) moved->anchoredPosition = {p.x, p.y};
+                                 if (engine::ui::RectTransform* moved = rectRef.Get())
+                                     moved->anchoredPosition = {p.x, p.y};
                              },
                              {p0, p0, p0, control, p1}, r.flyDuration, PATH_SUBDIVISIONS)
                              .SetEase(r.flyingEase)
@@ -180,7 +184,8 @@ void MovedItemAnimation::MakeIcon(const std::shared_ptr<Run>& run, int index) {
         const float fly = r.flyDuration;
         engine::Tweens::NewSequence()
             .AppendInterval(delay)
-            .Append(engine::NodeTweens::Scale(*icon, engine::Vec3(r.endScale), fly * r.zoomInDurationPart).SetEase(r.flyingEase))
+            .Append(engine::NodeTweens::Scale(*icon, engine::Vec3(r.endScale), fly * r.zoomInDurationPart)
+                        .SetEase(r.flyingEase))
             .AppendInterval(fly * r.intervalDurationPart)
             .Append(engine::NodeTweens::Scale(*icon, engine::Vec3(HIDDEN_SCALE), fly * r.zoomOutDurationPart)
                         .SetEase(r.flyingEase))
@@ -197,13 +202,15 @@ void MovedItemAnimation::MakeChangeValueAnimation(const std::shared_ptr<Run>& ru
         if (run->updateAction) run->updateAction(run->beginValue, run->current - run->beginValue);
     };
     // No ease of its own: the count takes the tweens' default.
-    engine::Tweens::FromTo([run](int v) { run->current = v; }, beginValue, end, run->commonDuration + run->flyDuration)
+    engine::Tweens::FromTo([run](int v) { run->current = v; }, beginValue, end,
+                           run->commonDuration + run->flyDuration)
         .SetDelay(additionalDelay)
         .OnUpdate(report)
         .OnComplete([self, run, end] {
             run->current = end;
             if (run->updateAction) run->updateAction(run->beginValue, end - run->beginValue);
-            if (std::shared_ptr<MovedItemAnimation> animation = self.lock()) animation->CompleteChangingValue(run);
+            if (std::shared_ptr<MovedItemAnimation> animation = self.lock())
+                animation->CompleteChangingValue(run);
         });
 }
 
@@ -231,7 +238,8 @@ void MovedItemAnimation::TryComplete(const std::shared_ptr<Run>& run) {
     if (queue->Count() > 0) queue->TryNext();
 }
 
-engine::Vec3 MovedItemAnimation::ScreenToPosition(const engine::Vec2& screen, const engine::ui::RectTransform& parent) {
+engine::Vec3 MovedItemAnimation::ScreenToPosition(const engine::Vec2& screen,
+                                                  const engine::ui::RectTransform& parent) {
     const engine::ui::Affine2& toScreen = parent.ToScreen();
     engine::Vec2 local = (screen - toScreen.offset) / toScreen.scale;
     return {local - parent.CanvasRect().min, 0.0f};

@@ -64,12 +64,12 @@ public:
     float flyDuration = 0;      // seconds of one icon's flight
     float endScale = 0;         // the scale an icon grows to (zoom only)
     int beginValue = 0;
-    int addedValue = 0;  // may be negative
-    Action startFlyAction;                   // the icons are about to be made
-    std::function<void(int, int)> updateAction;  // (beginValue, change so far), each step of the count
-    Action completeFlyAction;                // each time an icon lands
-    Action completeChangingValueAction;      // the count has ended
-    std::string itemTemplate;                // the icon: a template of the content
+    int addedValue = 0;                             // may be negative
+    Action startFlyAction;                          // the icons are about to be made
+    std::function<void(int, int)> updateAction;     // (beginValue, change so far), each step of the count
+    Action completeFlyAction;                       // each time an icon lands
+    Action completeChangingValueAction;             // the count has ended
+    std::string itemTemplate;                       // the icon: a template of the content
     std::function<engine::Vec3(int)> beginPosFunc;  // start of icon i; none: the origin
     engine::Vec3 endPos{0, 0, 0};
     // Where the control point lies between start (0) and end (1).
@@ -106,7 +106,8 @@ public:
     void SetSeed(std::uint64_t seed) { _random = engine::RandomStream(seed); }
 
     // The centre of `element` in the units of `parent` (see above); both must have been laid out.
-    static engine::Vec3 PositionOf(const engine::ui::RectTransform& element, const engine::ui::RectTransform& parent);
+    static engine::Vec3 PositionOf(const engine::ui::RectTransform& element,
+                                   const engine::ui::RectTransform& parent);
     // A screen point (pixels, origin bottom left) in the units of `parent`.
     static engine::Vec3 ScreenToPosition(const engine::Vec2& screen, const engine::ui::RectTransform& parent);
 

@@ -41,7 +41,8 @@ protected:
         game::RegisterEconomyComponents();
         engine::Assets::Get().SetContentRoot(RR_CONTENT_DIR);
         StatisticsManager::ResetForTests();
-        StatisticsManager::Configure(engine::DataFolder(temp.Path()), std::make_shared<engine::DirectWriter>());
+        StatisticsManager::Configure(engine::DataFolder(temp.Path()),
+                                     std::make_shared<engine::DirectWriter>());
 
         engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
         cameraObject->AddComponent<engine::Camera>();
@@ -84,9 +85,11 @@ protected:
         panel->onShowEnd.AddListener([this] { score->OnKeysPanelEndShow(); });
         score->keysPanel = panel;
         for (int i = 0; i < SLOTS; ++i) {
-            engine::ui::RectTransform* slot = Element("Slot", &keys, {-100.0f + 100.0f * static_cast<float>(i), 0}, {80, 80});
+            engine::ui::RectTransform* slot =
+                Element("Slot", &keys, {-100.0f + 100.0f * static_cast<float>(i), 0}, {80, 80});
             auto* toggle = slot->GetSceneObject().AddComponent<engine::ui::Toggle>();
-            toggle->graphic = Element("Lit", &slot->GetSceneObject())->GetSceneObject().AddComponent<engine::ui::Text>();
+            toggle->graphic =
+                Element("Lit", &slot->GetSceneObject())->GetSceneObject().AddComponent<engine::ui::Text>();
             score->keyIconArr.emplace_back(toggle);
             slots.push_back(toggle);
         }
@@ -125,7 +128,7 @@ TEST_F(ScoreDisplay, TheCoinCounterShortensLargeBalances) {
     struct Case {
         int value;
         const char* text;
-    } cases[] = {{0, "0"},         {999, "999"},       {1000, "1000"},   {1001, "1.0k"},  {1299, "1.2k"},
+    } cases[] = {{0, "0"},         {999, "999"},     {1000, "1000"},  {1001, "1.0k"},  {1299, "1.2k"},
                  {12345, "12.3k"}, {99000, "99.0k"}, {99001, "99k+"}, {150000, "99k+"}};
     for (const Case& c : cases) {
         score->ShowCoinCount(c.value);
@@ -138,7 +141,7 @@ TEST_F(ScoreDisplay, TheKeyIconsLightForTheCountWithinTheirNumber) {
     struct Case {
         int value;
         std::vector<bool> lit;
-    } cases[] = {{5, {true, true, true}},    {3, {true, true, true}},    {2, {true, true, false}},
+    } cases[] = {{5, {true, true, true}},    {3, {true, true, true}},     {2, {true, true, false}},
                  {0, {false, false, false}}, {-1, {false, false, false}}, {1, {true, false, false}}};
     for (const Case& c : cases) {
         score->ShowKeyCount(c.value);
@@ -175,7 +178,8 @@ TEST_P(KeyFlight, ACollectedKeyFliesFromTheIceIntoItsSlot) {
     EXPECT_FALSE(score->IsWaitingForKeysPanel());
     EXPECT_TRUE(panel->IsShown());
     EXPECT_FALSE(Lit()[k]) << "dark until the key lands";
-    const engine::Vec3 target = MovedItemAnimation::PositionOf(*slots[k]->GetComponent<engine::ui::RectTransform>(), *canvasRect);
+    const engine::Vec3 target =
+        MovedItemAnimation::PositionOf(*slots[k]->GetComponent<engine::ui::RectTransform>(), *canvasRect);
     EXPECT_EQ(score->MovedKeyInfoList()[k]->endPos, target);
 
     bool sawStart = false;

@@ -61,7 +61,8 @@ TEST_F(ScoreDisplay, AKeyTakenOnTheIceFliesIntoTheNextSlotAndStaysLitOnceBanked)
     EXPECT_FALSE(Lit()[1]) << "the slot lights only when the key lands";
     ASSERT_TRUE(StepUntil([]() -> bool { return Lit()[1]; }, 1.0));
     EXPECT_EQ(Lit(), (std::vector<bool>{true, true, false}));
-    EXPECT_TRUE(StepUntil([] { return !KeysPanel().IsShown(); }, 2.0)) << "the panel leaves after the landing";
+    EXPECT_TRUE(StepUntil([] { return !KeysPanel().IsShown(); }, 2.0))
+        << "the panel leaves after the landing";
 
     Regrab(Place(0));
     MakeThrows(1, DEVICES_STAGE_PARK);

@@ -103,17 +103,20 @@ TEST_F(MovedItems, DeparturesSpreadEvenlyOverTheCommonDurationAndTheLastLandsAtI
                     left[i] = Now() - start;
                 } else {
                     // Invisible until it leaves.
-                    EXPECT_FLOAT_EQ(icon->GetNode().LocalScale().x, MovedItemAnimation::HIDDEN_SCALE) << "icon " << i;
+                    EXPECT_FLOAT_EQ(icon->GetNode().LocalScale().x, MovedItemAnimation::HIDDEN_SCALE)
+                        << "icon " << i;
                 }
             }
         }
         ASSERT_EQ(made.size(), static_cast<std::size_t>(c.count)) << "all icons are made at once";
         ASSERT_EQ(landed.size(), static_cast<std::size_t>(c.count));
         for (int i = 0; i < c.count; ++i) {
-            float expected = c.count < 2 ? 0.0f : c.common * static_cast<float>(i) / static_cast<float>(c.count - 1);
+            float expected =
+                c.count < 2 ? 0.0f : c.common * static_cast<float>(i) / static_cast<float>(c.count - 1);
             EXPECT_FLOAT_EQ(a->Delay(i), expected) << "icon " << i;
             // Made as the wait ends, an icon moves from the next frame on: within two frames.
-            EXPECT_NEAR(left[static_cast<std::size_t>(i)], wait + expected + FRAME, 2 * FRAME) << "icon " << i;
+            EXPECT_NEAR(left[static_cast<std::size_t>(i)], wait + expected + FRAME, 2 * FRAME)
+                << "icon " << i;
         }
         EXPECT_NEAR(landed.back() - start, wait + a->Delay(c.count - 1) + fly, 2 * FRAME);
         EXPECT_FALSE(a->IsFlying());
@@ -163,8 +166,9 @@ TEST_F(MovedItems, TheCountRunsFromTheBeginValueByTheAddedValueTogetherWithTheFl
             }
         }
         if (c.added != 0) {
-            EXPECT_TRUE(std::any_of(deltas.begin(), deltas.end(), [&](int d) { return d != 0 && d != c.added; }))
-                << "the number counts through the values between";
+            EXPECT_TRUE(std::any_of(deltas.begin(), deltas.end(), [&](int d) {
+                return d != 0 && d != c.added;
+            })) << "the number counts through the values between";
         }
     }
 }
