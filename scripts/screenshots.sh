@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the screenshots of docs/screenshots/ with the game's own --screenshot (offscreen, no
-# display needed): a simple stage in play and a boss stage, both played by the built-in player
-# with a fixed seed. Run after a build: scripts/screenshots.sh [BUILD_DIR]
+# display needed): a simple stage in play, a boss stage, a coin level with its coin counter and
+# a key flying from the ice into its slot, all played by the built-in player with a fixed seed. Run after a build: scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
@@ -15,3 +15,5 @@ shoot() {  # name stage seconds
 }
 shoot simple_stage level_0260 2.5
 shoot boss_stage boss_level_0010 3
+shoot coin_counter coins_level_0010 4
+shoot key_flight level_0240 1.36

@@ -2,6 +2,7 @@
 
 #include "economy/Debugger.h"
 #include "economy/GameStatistics.h"
+#include "economy/ScoreManager.h"
 #include "economy/StoreConfigManager.h"
 #include "engine/data/ComponentRegistry.h"
 
@@ -11,6 +12,7 @@ void RegisterEconomyComponents() {
     StoreConfigManager::Describe();
     GameStatistics::Describe();
     StatisticsEventListener::Describe();
+    ScoreManager::Describe();
     engine::data::ComponentRegistry::Get()
         .Add<Debugger>("Debugger")
         .Operation("Add3Keys", &Debugger::Add3Keys)

@@ -8,7 +8,7 @@ namespace {
 
 struct State {
     std::uint64_t seed = 0;
-    std::uint64_t s[4] = {0, 0, 0, 0};
+    RandomStream stream;
 };
 
 State& G() {
@@ -36,11 +36,15 @@ void EnsureSeeded() {
 
 }  // namespace
 
+RandomStream::RandomStream(std::uint64_t seed) {
+    std::uint64_t x = seed;
+    for (auto& v : _s) v = SplitMix(x);
+}
+
 void Random::InitState(std::uint64_t seed) {
     State& st = G();
     st.seed = seed;
-    std::uint64_t x = seed;
-    for (auto& v : st.s) v = SplitMix(x);
+    st.stream = RandomStream(seed);
     g_seeded = true;
 }
 
@@ -48,7 +52,31 @@ std::uint64_t Random::Seed() { return G().seed; }
 
 std::uint64_t Random::Next() {
     EnsureSeeded();
-    auto& s = G().s;
+    return G().stream.Next();
+}
+
+int Random::Range(int min, int max) {
+    EnsureSeeded();
+    return G().stream.Range(min, max);
+}
+
+float Random::Value() {
+    EnsureSeeded();
+    return G().stream.Value();
+}
+
+float Random::Range(float min, float max) {
+    EnsureSeeded();
+    return G().stream.Range(min, max);
+}
+
+Vec2 Random::InsideUnitCircle() {
+    EnsureSeeded();
+    return G().stream.InsideUnitCircle();
+}
+
+std::uint64_t RandomStream::Next() {
+    auto& s = _s;
     std::uint64_t result = Rotl(s[1] * 5, 7) * 9;
     std::uint64_t t = s[1] << 17;
     s[2] ^= s[0];
@@ -60,7 +88,7 @@ std::uint64_t Random::Next() {
     return result;
 }
 
-int Random::Range(int min, int max) {
+int RandomStream::Range(int min, int max) {
     if (max <= min) return min;
     // Unbiased: reject the top sliver of the 64-bit space that does not divide evenly.
     std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
@@ -71,7 +99,7 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(r % span));
 }
 
-float Random::Value() {
+float RandomStream::Value() {
     // 2^24 + 1 equally likely steps, so both 0 and 1 can come out.
     constexpr std::uint64_t STEPS = (1ull << 24) + 1;
     std::uint64_t limit = UINT64_MAX - (UINT64_MAX % STEPS);
@@ -81,9 +109,9 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(r % STEPS) / double(1ull << 24));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomStream::Range(float min, float max) { return min + (max - min) * Value(); }
 
-Vec2 Random::InsideUnitCircle() {
+Vec2 RandomStream::InsideUnitCircle() {
     // Polar form with sqrt for a uniform density over the disc.
     float angle = Value() * 6.2831853f;
     float radius = std::sqrt(Value());

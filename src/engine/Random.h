@@ -3,11 +3,30 @@
 // replays exactly; everything random in the game draws from here, on the main thread.
 // The generator is written out (xoshiro256**) rather than taken from <random>, whose
 // distributions differ between standard libraries.
+//
+// RandomStream is the same generator as a value of its own, for draws that must leave the shared
+// sequence alone: what only decorates the screen (the scatter of icons flying to a counter) may
+// not move the numbers the play draws next, or a run with a screen up would play differently.
 #include <cstdint>
 
 #include "engine/Math.h"
 
 namespace engine {
+
+class RandomStream {
+public:
+    explicit RandomStream(std::uint64_t seed = 0);
+
+    // The same draws, with the same ranges, as Random's functions of the same names.
+    int Range(int min, int max);
+    float Range(float min, float max);
+    float Value();
+    Vec2 InsideUnitCircle();
+    std::uint64_t Next();
+
+private:
+    std::uint64_t _s[4] = {0, 0, 0, 0};
+};
 
 class Random {
 public:

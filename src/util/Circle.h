@@ -3,6 +3,10 @@
 // control points).
 #include "engine/Math.h"
 
+namespace engine {
+class RandomStream;
+}
+
 namespace Korvex {
 
 struct Circle {
@@ -14,6 +18,8 @@ struct Circle {
 
     // A uniformly distributed point of the disc, from the shared generator.
     engine::Vec2 GetPointInside() const;
+    // The same from a generator of the caller's (see RandomStream).
+    engine::Vec2 GetPointInside(engine::RandomStream& random) const;
 };
 
 }  // namespace Korvex

@@ -9,6 +9,8 @@ namespace Korvex {
 
 float FloatMinMax::Random() const { return engine::Random::Range(min, max); }
 
+float FloatMinMax::Random(engine::RandomStream& random) const { return random.Range(min, max); }
+
 float FloatMinMax::Lerp(float t) const {
     // A factor that is not a number reads as the start of the range, so no NaN leaves here.
     if (std::isnan(t)) t = 0;

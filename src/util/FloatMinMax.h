@@ -3,6 +3,10 @@
 // time of a viewer), read as a random pick or as an interpolation.
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class RandomStream;
+}
+
 namespace Korvex {
 
 struct FloatMinMax {
@@ -14,6 +18,8 @@ struct FloatMinMax {
 
     // Uniform pick from the shared generator, both ends included.
     float Random() const;
+    // The same from a generator of the caller's (see RandomStream).
+    float Random(engine::RandomStream& random) const;
     // min + (max - min) * t, with t clamped to [0, 1] (a NaN t counts as 0).
     float Lerp(float t) const;
     // Maps `value` from the range `dependency` onto the range `x`, clamped at both ends. An

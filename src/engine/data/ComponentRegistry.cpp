@@ -121,6 +121,19 @@ void ResolveBinding(const Json& b, ReadContext& ctx,
     }
     Json argument = b.contains("argument") ? b["argument"] : Json(nullptr);
     std::string targetId = b["target"].get<std::string>();
+    if (op->invokeWithObject && argument.is_null()) {
+        // No argument: the operation takes the object the event carries (see InvokeBound).
+        ctx.DeferRef(targetId, [type, op, typeName, opName, targetId, &ctx, done](SceneObject* target) {
+            if (!target) return;
+            Component* c = type->findOn(*target);
+            if (!c) {
+                ctx.Problem("binding target '" + targetId + "' has no " + typeName);
+                return;
+            }
+            done(Ref<Component>(c), op, Json(nullptr), Binding{Ref<Object>(target), typeName, opName, std::string(), Ref<Object>()});
+        });
+        return;
+    }
     if (op->invokeWithObject) {
         // The argument is an object of the file, found once the whole file is read.
         if (!argument.is_object() || !argument.contains("ref") || !argument["ref"].is_string()) {
@@ -158,7 +171,11 @@ void ResolveBinding(const Json& b, ReadContext& ctx,
 }
 
 bool InvokeBound(Component& target, const OperationInfo& op, const Json& fixed, const Binding& info, bool useFixed,
-                 const Json& own) {
+                 const Json& own, SceneObject* ownObject, bool passesOwnObject) {
+    if (op.invokeWithObject && passesOwnObject) {
+        op.invokeWithObject(target, ownObject);
+        return true;
+    }
     if (op.invokeWithObject) {
         Object* o = info.argumentObject.Get();
         // The object is gone (destroyed since the scene loaded): nothing to pass, nothing to do.

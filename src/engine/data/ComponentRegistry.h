@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -108,7 +109,8 @@ private:
 // A designer event's bindings in scene data:
 //   [{"target": "<object id>", "component": "Type", "operation": "Name", "argument": <value>}]
 // Without "argument", an operation that takes one receives the event's own argument. An
-// operation that takes a scene object gets {"ref": "<object id>"} (an object of the same file).
+// operation that takes a scene object gets {"ref": "<object id>"} (an object of the same file),
+// or, without "argument", the scene object the event carries (an event of one SceneObject*).
 Json ToArgument();
 template <class A>
 Json ToArgument(const A& a) {
@@ -127,9 +129,21 @@ void ReportBadArgument(const OperationInfo& op);
 void ResolveBinding(const Json& binding, ReadContext& ctx,
                     std::function<void(Ref<Component>, const OperationInfo*, Json argument, Binding)> done);
 // Calls a bound operation with its fixed argument, its scene-object argument or `own` (the
-// event's); false when the argument does not fit.
+// event's); with `passesOwnObject`, a scene-object operation gets `ownObject` (the event's).
+// False when the argument does not fit.
 bool InvokeBound(Component& target, const OperationInfo& op, const Json& fixed, const Binding& info, bool useFixed,
-                 const Json& own);
+                 const Json& own, SceneObject* ownObject = nullptr, bool passesOwnObject = false);
+
+// The scene object an event passes, when its one argument is a SceneObject*.
+template <class... Args>
+SceneObject* OwnObject(const Args&... args) {
+    if constexpr (sizeof...(Args) == 1 && (std::is_same_v<Args, SceneObject*> && ...))
+        return (args, ...);
+    else
+        return nullptr;
+}
+template <class... Args>
+inline constexpr bool PASSES_OBJECT = sizeof...(Args) == 1 && (std::is_same_v<std::remove_cvref_t<Args>, SceneObject*> && ...);
 
 template <class... Args>
 struct FieldCodec<DesignerEvent<Args...>> {
@@ -137,13 +151,21 @@ struct FieldCodec<DesignerEvent<Args...>> {
         if (!j.is_array()) return false;
         DesignerEvent<Args...>* slot = &out;
         for (const Json& b : j) {
-            ResolveBinding(b, ctx, [slot](Ref<Component> target, const OperationInfo* op, Json fixed, Binding info) {
+            ResolveBinding(b, ctx, [slot, &ctx](Ref<Component> target, const OperationInfo* op, Json fixed, Binding info) {
                 bool useFixed = !fixed.is_null() || sizeof...(Args) == 0;
+                // A scene-object operation bound without an object takes the event's own.
+                bool passesOwn = op->invokeWithObject && !info.argumentObject.Get();
+                if (passesOwn && !PASSES_OBJECT<Args...>) {
+                    ctx.Problem("binding '" + info.component + "." + info.operation +
+                                "' needs an object as its argument: {\"ref\": \"<id>\"}");
+                    return;
+                }
                 Binding kept = info;
                 slot->AddBound(
-                    [target, op, fixed, useFixed, kept](Args... a) {
+                    [target, op, fixed, useFixed, passesOwn, kept](Args... a) {
                         if (Component* c = target.Get())
-                            if (!InvokeBound(*c, *op, fixed, kept, useFixed, useFixed ? Json() : ToArgument(a...)))
+                            if (!InvokeBound(*c, *op, fixed, kept, useFixed, useFixed ? Json() : ToArgument(a...),
+                                             OwnObject(a...), passesOwn))
                                 ReportBadArgument(*op);
                     },
                     std::move(info));
