@@ -5,8 +5,11 @@
 // code-added ones in order. RemoveAllListeners removes only what code added.
 //
 // Invoke works on the list as it was when it began, so a callback may add or remove listeners
-// (a one-shot listener removes itself) without disturbing the call in progress.
+// (a one-shot listener removes itself) without disturbing the call in progress. A callback that
+// throws is logged, naming it, and the callbacks after it still run: one broken binding must not
+// silence the rest of a screen's wiring, nor end the frame it was invoked from.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +30,11 @@ struct Binding {
     std::string argument;      // JSON text of the fixed argument; empty passes the event's own
     Ref<Object> argumentObject;  // a scene object given as the argument ({"ref": id} in the data)
 };
+
+namespace detail {
+// Logs a callback that threw: a bound one by its binding, a code-added one by its listener id.
+void ReportDesignerEventFailure(const Binding* binding, ListenerId listener, const char* what);
+}  // namespace detail
 
 template <class... Args>
 class DesignerEvent {
@@ -69,8 +77,8 @@ public:
     void Invoke(Args... args) const {
         std::shared_ptr<const List> list = _list;
         if (!list) return;
-        for (const Entry& e : list->bound) e.callback(args...);
-        for (const Entry& e : list->listeners) e.callback(args...);
+        for (const Entry& e : list->bound) Call(e, &e.binding, args...);
+        for (const Entry& e : list->listeners) Call(e, nullptr, args...);
     }
 
 private:
@@ -83,6 +91,16 @@ private:
         std::vector<Entry> bound;
         std::vector<Entry> listeners;
     };
+
+    static void Call(const Entry& e, const Binding* binding, Args... args) {
+        try {
+            e.callback(args...);
+        } catch (const std::exception& ex) {
+            detail::ReportDesignerEventFailure(binding, e.id, ex.what());
+        } catch (...) {
+            detail::ReportDesignerEventFailure(binding, e.id, "an unknown exception");
+        }
+    }
 
     template <class F>
     void Modify(F&& change) {
