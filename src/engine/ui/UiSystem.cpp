@@ -250,7 +250,7 @@ void UiSystem::AppendTo(DrawList& out) {
     bool anyText = false;
     for (auto& [order, g] : drawn) {
         const RectTransform& rt = *g->GetComponent<RectTransform>();
-        Color c = g->color;
+        Color c = g->ShownColor();
         c.a *= rt.Alpha();
         if (c.a <= 0.001f) continue;
         if (auto* image = dynamic_cast<Image*>(g)) DrawImage(out, *image, rt, c);
