@@ -41,7 +41,9 @@ LevelReport StageRunner::Run() {
     game::AddressableManager::Instance()->startingLevel = _settings.stage;
     GameLogic* logic = GameLogic::Instance();
     int keys = 0;
-    logic->collectKeyEvent.AddListener([&keys](engine::SceneObject*) { ++keys; });
+    // The game logic outlives this run: the listener goes with it.
+    engine::ScopedListener<engine::SceneObject*> keysListener(*logic, logic->collectKeyEvent,
+                                                              [&keys](engine::SceneObject*) { ++keys; });
 
     double readyTime = -1;
     GameState state = GameState::Halted;

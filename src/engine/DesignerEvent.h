@@ -116,4 +116,41 @@ private:
     std::shared_ptr<const List> _list;
 };
 
+// A listener added in code for as long as a scope lives: it is removed when the guard goes (or
+// is reset), unless the object that owns the event has gone first, taking the event with it.
+// For listeners that capture what lives only as long as the scope, on an event that outlives it.
+template <class... Args>
+class ScopedListener {
+public:
+    ScopedListener() = default;
+    ScopedListener(const Object& owner, DesignerEvent<Args...>& event, typename DesignerEvent<Args...>::Callback callback)
+        : _owner(owner.Life()), _event(&event), _id(event.AddListener(std::move(callback))) {}
+    ~ScopedListener() { Reset(); }
+    ScopedListener(ScopedListener&& other) noexcept { *this = std::move(other); }
+    ScopedListener& operator=(ScopedListener&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _owner = std::move(other._owner);
+            _event = std::exchange(other._event, nullptr);
+            _id = std::exchange(other._id, 0);
+        }
+        return *this;
+    }
+    ScopedListener(const ScopedListener&) = delete;
+    ScopedListener& operator=(const ScopedListener&) = delete;
+
+    // Removes the listener now (if its event is still there).
+    void Reset() {
+        if (_event && !_owner.expired()) _event->RemoveListener(_id);
+        _event = nullptr;
+        _id = 0;
+    }
+    bool IsListening() const { return _event && !_owner.expired(); }
+
+private:
+    std::weak_ptr<LifeToken> _owner;
+    DesignerEvent<Args...>* _event = nullptr;
+    ListenerId _id = 0;
+};
+
 }  // namespace engine
