@@ -12,6 +12,7 @@
 #include "engine/ContentNames.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/SessionState.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -97,6 +98,11 @@ Assets& Assets::Get() {
     static Assets assets;
     return assets;
 }
+
+namespace {
+// Pending loads, instances and cached files; the content folder is the session's to set.
+const SessionState::Member assetState("Assets", SessionState::Stage::Engine, [] { Assets::Get().Clear(); });
+}  // namespace
 
 Assets::Assets() : _worker(std::make_unique<Worker>()) {}
 Assets::~Assets() = default;
