@@ -3,17 +3,18 @@
 //
 // One process may play many sessions one after another (the level checker, the tests), and each
 // must play as if it were the first. Whatever holds per-session state in a static joins here
-// once, next to the static, with the reset that empties it:
+// once, in the file that defines the static and next to it, with the reset that empties it:
 //
 //     namespace {
+//     int g_coinsSeen = 0;
 //     const engine::SessionState::Member coinStatics("CoinCounter", engine::SessionState::Stage::Game,
 //                                                    [] { g_coinsSeen = 0; });
 //     }
 //
-// (a static member of a class joins with an inline static member of its own, in the class).
-//
-// so a new static cannot be forgotten by whoever starts a session: GameSession calls ResetAll
-// when it begins and when it ends. ResetAll runs the members stage by stage:
+// A static member of a class joins the same way with an inline static member beside it, in the
+// class. Being in the same file, the member is in every program that has the static, and a new
+// static cannot be forgotten by whoever starts a session: GameSession calls ResetAll when it
+// begins and when it ends. ResetAll runs the members stage by stage:
 //   World   the scenes and their objects go first: destroyed components unsubscribe from the
 //           bus, stop their tweens and coroutines and take their bodies out of the physics world
 //   Engine  then the engine's own singletons (tweens, loads, physics, input, caches), which no
@@ -22,9 +23,10 @@
 // Within a stage members run in the order they joined, which is the order of static
 // initialisation across files: no reset may rely on another of its own stage.
 //
-// What a session configures (the seed, the content folder, the saved state's folder, the
-// publisher SDK, the registered components) is not a member: the session sets it explicitly.
-// A reset that throws is logged by name and the others still run. Main thread only.
+// What a session is configured with (the seed, the content folder, the saved state's folder,
+// the publisher SDK, the registered components) the session sets explicitly after ResetAll; a
+// member may only let go of it (the SDK). A reset that throws is logged by name and the others
+// still run. Main thread only.
 #include <functional>
 #include <string>
 #include <vector>
