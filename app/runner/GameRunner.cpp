@@ -104,7 +104,8 @@ std::vector<LevelReport> GameRunner::Run() {
     game::LevelEndType endKind = game::LevelEndType::Default;
     double beginTime = 0, readyTime = 0, endTime = 0;
     int keys = 0;
-    bool keysWatched = false;
+    // Keys are counted through the game logic, which outlives this run: the listener goes with it.
+    engine::ScopedListener<engine::SceneObject*> keysListener;
     int won = 0;
     auto key = game::CallbackKey::Make(this, &Tag);
     game::GameEvents::LoadEnd.Subscribe(key, [&] {
@@ -157,9 +158,9 @@ std::vector<LevelReport> GameRunner::Run() {
         if (_bot && ready && !ended && _bot->WantsTap()) Tap();
         _session.Step();
         if (engine::Application::IsQuitRequested()) break;
-        if (!keysWatched && GameLogic::IsInstanceCreated()) {
-            keysWatched = true;
-            GameLogic::Instance()->collectKeyEvent.AddListener([&keys](engine::SceneObject*) { ++keys; });
+        if (!keysListener.IsListening() && GameLogic::IsInstanceCreated()) {
+            GameLogic* logic = GameLogic::Instance();
+            keysListener = {*logic, logic->collectKeyEvent, [&keys](engine::SceneObject*) { ++keys; }};
         }
         if (!begun) continue;
         GameState state = GameLogic::GetGameState();

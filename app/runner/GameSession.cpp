@@ -4,31 +4,20 @@
 #include <stdexcept>
 
 #include "actors/ActorComponents.h"
-#include "actors/CameraMovement.h"
-#include "actors/DiskPrediction.h"
-#include "core/Haptics.h"
-#include "progression/LevelManager.h"
 #include "core/CoreComponents.h"
 #include "core/GameManager.h"
-#include "engine/Object.h"
 #include "economy/EconomyComponents.h"
 #include "economy/StatisticsManager.h"
 #include "engine/EngineComponents.h"
-#include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/SessionState.h"
 #include "engine/World.h"
 #include "engine/data/Assets.h"
-#include "engine/input/Input.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/tween/Tween.h"
-#include "core/GameEvents.h"
+#include "engine/ui/UiSystem.h"
 #include "glue/CanvasGroupTrack.h"
-#include "glue/GlobalVariables.h"
 #include "level/LevelComponents.h"
 #include "progression/ProgressionComponents.h"
 #include "sdk/StandInSdk.h"
@@ -49,25 +38,13 @@ void RegisterAllComponents() {
 }
 
 GameSession::GameSession(const SessionSettings& settings) {
+    // What the engine and the game keep in statics starts afresh, so a session plays the same
+    // whatever sessions ran before it in the process (the level checker runs many); then the
+    // session sets what it is configured with.
+    engine::SessionState::ResetAll();
     engine::Random::InitState(settings.seed);
-    engine::World::Get().Clear();
-    engine::Tweens::Reset();
-    engine::Input::Reset();
-    engine::RenderSettings::Reset();
-    game::GameEvents::ClearAllListeners();
-    game::GlobalVariables::Clear();
-    // What the game keeps beyond one run in statics starts afresh, so a session plays the same
-    // whatever sessions ran before it in the process (the level checker runs many).
-    game::CameraMovement::Enable = false;
-    game::CameraMovement::VisibleCameraDistance = 0;
-    game::LevelManager::CoinCount = 0;
-    game::Haptics::Reset();
-    game::DiskPrediction::ClearSources();
-    engine::Assets::Get().Clear();
     engine::Assets::Get().SetContentRoot(settings.contentDir.empty() ? std::filesystem::path(RR_CONTENT_DIR)
                                                                      : settings.contentDir);
-    engine::PhysicsWorld::Get().Reset();
-    engine::Physics::ResetSettings();
     engine::Physics::LoadSettings(engine::Assets::Get().ContentRoot() / "project" / "physics.json");
     RegisterAllComponents();
 
@@ -93,11 +70,8 @@ GameSession::GameSession(const SessionSettings& settings) {
 
 GameSession::~GameSession() {
     Save();
-    engine::World::Get().Clear();
-    engine::Tweens::Reset();
-    engine::Assets::Get().Clear();
-    game::GameEvents::ClearAllListeners();
-    game::VelorApp::Reset();
+    // Nothing of this session is left for whatever runs next in the process; the SDK is let go.
+    engine::SessionState::ResetAll();
 }
 
 void GameSession::LoadGameScene(bool levelCycle) {

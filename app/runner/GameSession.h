@@ -2,7 +2,8 @@
 // GameSession: everything the program sets up before the first frame, shared by the windowed
 // game, the headless runs and the tests that drive whole levels: the random seed, the content
 // folder and the component registry, the saved state in its data folder, the publisher SDK
-// stand-in with the remote configuration, and the loop. Ending the session saves and flushes.
+// stand-in with the remote configuration, and the loop. Beginning and ending a session reset what
+// the engine and the game keep in statics (engine/SessionState.h); ending it also saves and flushes.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -54,7 +54,9 @@ LevelReport StageRunner::Run() {
     } stopWatching{levels, stageWatch};
     GameLogic* logic = GameLogic::Instance();
     int keys = 0;
-    logic->collectKeyEvent.AddListener([&keys](engine::SceneObject*) { ++keys; });
+    // The game logic outlives this run: the listener goes with it.
+    engine::ScopedListener<engine::SceneObject*> keysListener(*logic, logic->collectKeyEvent,
+                                                              [&keys](engine::SceneObject*) { ++keys; });
 
     double readyTime = -1;
     GameState state = GameState::Halted;

@@ -11,6 +11,7 @@
 #include "core/GameStates.h"
 #include "core/SceneSingleton.h"
 #include "engine/Math.h"
+#include "engine/SessionState.h"
 #include "util/FloatMinMax.h"
 #include "util/Vector3MinMax.h"
 
@@ -42,6 +43,11 @@ public:
 
     static inline float VisibleCameraDistance = 0;
     static inline bool Enable = false;
+    static inline const engine::SessionState::Member _sessionStatics{
+        "CameraMovement", engine::SessionState::Stage::Game, [] {
+            VisibleCameraDistance = 0;
+            Enable = false;
+        }};
 
     void OnNextBounds(const engine::Bounds& bounds);
     // Bound in the scene to a DiskStateListener's onDiskStateChange.

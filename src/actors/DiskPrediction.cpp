@@ -6,6 +6,7 @@
 #include "actors/PlayerPlace.h"
 #include "actors/TimerFieldCodec.h"
 #include "engine/SceneObject.h"
+#include "engine/SessionState.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -34,6 +35,8 @@ struct Source {
 
 Source<DiskPrediction::DiskSource> g_disk;
 Source<DiskPrediction::HolderSource> g_holder;
+const engine::SessionState::Member sourceStatics("DiskPrediction sources", engine::SessionState::Stage::Game,
+                                                 [] { DiskPrediction::ClearSources(); });
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "core/EventList.h"
 #include "core/GameStates.h"
 #include "engine/Math.h"
+#include "engine/SessionState.h"
 
 namespace engine {
 class Collider;
@@ -67,8 +68,11 @@ public:
     static void OnKeyChange(int value) { KeyChange.Raise(value); }
     static void OnCoinChange(int value) { CoinChange.Raise(value); }
 
-    // Empties every list. The game never does this; test fixtures do, between tests.
+    // Empties every list. The game never does this; sessions and test fixtures do, between them.
     static void ClearAllListeners();
+    // Between sessions, after the world: the components still listening unsubscribe as they go.
+    static inline const engine::SessionState::Member _sessionLists{
+        "GameEvents", engine::SessionState::Stage::Game, [] { ClearAllListeners(); }};
 };
 
 }  // namespace game

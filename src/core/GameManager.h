@@ -22,6 +22,7 @@
 #include "core/GameStates.h"
 #include "core/PlatformInfo.h"
 #include "core/SceneSingleton.h"
+#include "engine/SessionState.h"
 #include "progression/LevelNumberSource.h"
 #include "progression/LevelSelectionLogic.h"
 
@@ -121,6 +122,8 @@ private:
     bool _winStepDue = false;
 
     static inline bool _isVibrationActive = false;
+    static inline const engine::SessionState::Member _vibrationStatic{
+        "GameManager vibration", engine::SessionState::Stage::Game, [] { _isVibrationActive = false; }};
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/SessionState.h"
 #include "engine/Time.h"
 
 namespace game {
@@ -24,6 +25,9 @@ State& G() {
     static State state;
     return state;
 }
+
+const engine::SessionState::Member hapticsStatics("Haptics", engine::SessionState::Stage::Game,
+                                                  [] { Haptics::Reset(); });
 
 }  // namespace
 

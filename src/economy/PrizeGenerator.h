@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "economy/PrizeInfo.h"
+#include "engine/SessionState.h"
 
 namespace game {
 
@@ -50,6 +51,9 @@ private:
     static inline PrizeInfoTable _prizeTable;
     static inline float _weights = 0;
     static inline std::vector<float> _weightList;
+    // The table is built up by Init during a session.
+    static inline const engine::SessionState::Member _sessionTable{
+        "PrizeGenerator", engine::SessionState::Stage::Game, [] { ResetForTests(); }};
 };
 
 }  // namespace game

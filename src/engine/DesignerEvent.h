@@ -5,8 +5,11 @@
 // code-added ones in order. RemoveAllListeners removes only what code added.
 //
 // Invoke works on the list as it was when it began, so a callback may add or remove listeners
-// (a one-shot listener removes itself) without disturbing the call in progress.
+// (a one-shot listener removes itself) without disturbing the call in progress. A callback that
+// throws is logged, naming it, and the callbacks after it still run: one broken binding must not
+// silence the rest of a screen's wiring, nor end the frame it was invoked from.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +30,11 @@ struct Binding {
     std::string argument;      // JSON text of the fixed argument; empty passes the event's own
     Ref<Object> argumentObject;  // a scene object given as the argument ({"ref": id} in the data)
 };
+
+namespace detail {
+// Logs a callback that threw: a bound one by its binding, a code-added one by its listener id.
+void ReportDesignerEventFailure(const Binding* binding, ListenerId listener, const char* what);
+}  // namespace detail
 
 template <class... Args>
 class DesignerEvent {
@@ -69,8 +77,8 @@ public:
     void Invoke(Args... args) const {
         std::shared_ptr<const List> list = _list;
         if (!list) return;
-        for (const Entry& e : list->bound) e.callback(args...);
-        for (const Entry& e : list->listeners) e.callback(args...);
+        for (const Entry& e : list->bound) Call(e, &e.binding, args...);
+        for (const Entry& e : list->listeners) Call(e, nullptr, args...);
     }
 
 private:
@@ -84,6 +92,16 @@ private:
         std::vector<Entry> listeners;
     };
 
+    static void Call(const Entry& e, const Binding* binding, Args... args) {
+        try {
+            e.callback(args...);
+        } catch (const std::exception& ex) {
+            detail::ReportDesignerEventFailure(binding, e.id, ex.what());
+        } catch (...) {
+            detail::ReportDesignerEventFailure(binding, e.id, "an unknown exception");
+        }
+    }
+
     template <class F>
     void Modify(F&& change) {
         auto next = _list ? std::make_shared<List>(*_list) : std::make_shared<List>();
@@ -96,6 +114,43 @@ private:
     }
 
     std::shared_ptr<const List> _list;
+};
+
+// A listener added in code for as long as a scope lives: it is removed when the guard goes (or
+// is reset), unless the object that owns the event has gone first, taking the event with it.
+// For listeners that capture what lives only as long as the scope, on an event that outlives it.
+template <class... Args>
+class ScopedListener {
+public:
+    ScopedListener() = default;
+    ScopedListener(const Object& owner, DesignerEvent<Args...>& event, typename DesignerEvent<Args...>::Callback callback)
+        : _owner(owner.Life()), _event(&event), _id(event.AddListener(std::move(callback))) {}
+    ~ScopedListener() { Reset(); }
+    ScopedListener(ScopedListener&& other) noexcept { *this = std::move(other); }
+    ScopedListener& operator=(ScopedListener&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _owner = std::move(other._owner);
+            _event = std::exchange(other._event, nullptr);
+            _id = std::exchange(other._id, 0);
+        }
+        return *this;
+    }
+    ScopedListener(const ScopedListener&) = delete;
+    ScopedListener& operator=(const ScopedListener&) = delete;
+
+    // Removes the listener now (if its event is still there).
+    void Reset() {
+        if (_event && !_owner.expired()) _event->RemoveListener(_id);
+        _event = nullptr;
+        _id = 0;
+    }
+    bool IsListening() const { return _event && !_owner.expired(); }
+
+private:
+    std::weak_ptr<LifeToken> _owner;
+    DesignerEvent<Args...>* _event = nullptr;
+    ListenerId _id = 0;
 };
 
 }  // namespace engine

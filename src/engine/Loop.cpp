@@ -40,7 +40,17 @@ void Loop::RunSystems(LoopPhase phase) {
     std::vector<System> systems;
     for (auto& s : _systems)
         if (s.phase == phase) systems.push_back(s);
-    for (auto& s : systems) s.run();
+    // A failing system (an interface click, a game system) is logged by name; the other
+    // systems and the rest of the frame still run.
+    for (auto& s : systems) {
+        try {
+            s.run();
+        } catch (const std::exception& e) {
+            spdlog::error("loop system '{}' failed: {}", s.name, e.what());
+        } catch (...) {
+            spdlog::error("loop system '{}' failed", s.name);
+        }
+    }
 }
 
 void Loop::Step(double frameSeconds) {

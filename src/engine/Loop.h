@@ -46,7 +46,8 @@ public:
     // Runs frames of DEFAULT_FRAME_TIME until `seconds` of game time have passed.
     void RunFor(double seconds);
 
-    // Hooks a system into a phase; systems of a phase run in the order they were added.
+    // Hooks a system into a phase; systems of a phase run in the order they were added. A system
+    // that throws is logged by `name` and the frame goes on.
     SystemId AddSystem(LoopPhase phase, std::string name, std::function<void()> run);
     void RemoveSystem(SystemId id);
 

@@ -5,6 +5,7 @@
 
 #include "engine/Coroutine.h"
 #include "engine/Log.h"
+#include "engine/SessionState.h"
 #include "engine/TypeName.h"
 
 namespace engine {
@@ -13,6 +14,11 @@ World& World::Get() {
     static World world;
     return world;
 }
+
+namespace {
+// A session's scenes and objects (and their coroutines) go before anything else is reset.
+const SessionState::Member worldState("World", SessionState::Stage::World, [] { World::Get().Clear(); });
+}  // namespace
 
 template <class F>
 void World::Call(Component* c, const char* what, F&& f) {

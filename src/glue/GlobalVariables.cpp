@@ -1,6 +1,13 @@
 #include "glue/GlobalVariables.h"
 
+#include "engine/SessionState.h"
+
 namespace game {
+
+namespace {
+const engine::SessionState::Member variableStatics("GlobalVariables", engine::SessionState::Stage::Game,
+                                                   [] { GlobalVariables::Clear(); });
+}  // namespace
 
 std::map<std::string, GlobalVariables::Value, std::less<>>& GlobalVariables::Store() {
     static std::map<std::string, Value, std::less<>> store;

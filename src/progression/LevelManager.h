@@ -18,6 +18,7 @@
 #include "core/SceneSingleton.h"
 #include "engine/DesignerEvent.h"
 #include "engine/Math.h"
+#include "engine/SessionState.h"
 #include "engine/data/Assets.h"
 #include "progression/SceneInfo.h"
 
@@ -56,6 +57,8 @@ public:
     // come to life, copied into the level when the stage is activated. A stage without a
     // container inherits the last value.
     static inline int CoinCount = 0;
+    static inline const engine::SessionState::Member _coinCountStatic{
+        "LevelManager::CoinCount", engine::SessionState::Stage::Game, [] { CoinCount = 0; }};
 
     // Seams towards the crowd of the stands, which lives in its own entity world: told which
     // stage is current, and when a stage behind moves (its level's identity number and dZ).

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/SessionState.h"
 #include "sdk/IPublisherSdk.h"
 
 namespace game {
@@ -55,6 +56,9 @@ public:
 
 private:
     static inline std::shared_ptr<sdk::IPublisherSdk> _sdk;
+    // The SDK is the session's: let go when a session ends, given anew by the next.
+    static inline const engine::SessionState::Member _sdkStatic{"VelorApp", engine::SessionState::Stage::Game,
+                                                                [] { Reset(); }};
 };
 
 }  // namespace game

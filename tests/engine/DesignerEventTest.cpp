@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,36 @@ TEST(DesignerEventTest, AListenerRemovingItselfDoesNotDisturbTheInvoke) {
     EXPECT_EQ(once, 1);
     EXPECT_EQ(other, 2);
     EXPECT_FALSE(ev.RemoveListener(id));
+}
+
+// An object that owns an event, as a component does.
+struct Owner : Object {
+    DesignerEvent<int> changed;
+};
+
+TEST(DesignerEventTest, AScopedListenerGoesWithItsScopeUnlessTheEventWentFirst) {
+    auto owner = std::make_unique<Owner>();
+    int seen = 0;
+    {
+        ScopedListener<int> outer;
+        {
+            ScopedListener<int> inner(*owner, owner->changed, [&seen](int v) { seen += v; });
+            owner->changed.Invoke(1);
+            outer = std::move(inner);  // handed on: the inner scope's end leaves it in place
+        }
+        owner->changed.Invoke(2);
+        EXPECT_TRUE(outer.IsListening());
+    }
+    owner->changed.Invoke(4);
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(owner->changed.ListenerCount(), 0u);
+
+    // The owner goes while the guard still lives: the guard lets the gone event be.
+    ScopedListener<int> late(*owner, owner->changed, [&seen](int v) { seen += v; });
+    owner->ExpireLife();
+    owner.reset();
+    EXPECT_FALSE(late.IsListening());
+    late.Reset();
 }
 
 }  // namespace

@@ -333,3 +333,90 @@ TEST_F(AssetsTest, ATemplatesRootAnswersToTheInstanceId) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component that cannot be made: its constructor throws, as one that fails to allocate would.
+class Unbuildable : public Component {
+public:
+    Unbuildable() { throw std::runtime_error("no room"); }
+};
+
+TEST_F(AssetsTest, MalformedTemplateContentIsAProblemOfItsObjectNeverAThrow) {
+    struct Case {
+        const char* what;
+        const char* templateText;  // templates/Bad.prefab.json
+        const char* entry;         // the scene's entry that uses it (or misuses a name)
+        const char* problem;
+    } cases[] = {
+        {"a template whose root is not an object", R"({"objects": [5]})",
+         R"({"template": "Bad", "name": "A", "position": [1, 0, 0]})",
+         "stage.scene.json: A: template 'Bad' must begin with an object"},
+        {"a template component that is not an object",
+         R"({"objects": [{"name": "Bad", "components": ["Gadget"]}]})",
+         R"({"template": "Bad", "name": "A", "components": [{"type": "Gadget", "fields": {"count": 9}}]})",
+         "stage.scene.json: A: a component needs a \"type\" string"},
+        {"a template component whose type is not a string",
+         R"({"objects": [{"name": "Bad", "components": [{"type": 5}]}]})",
+         R"({"template": "Bad", "name": "A", "components": [{"type": "Gadget"}]})",
+         "stage.scene.json: A: a component needs a \"type\" string"},
+        {"a missing template on an entry whose name is not a string", R"({"objects": [{"name": "Bad"}]})",
+         R"({"template": "Nope", "name": 7})", "template 'Nope' is not in the content"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("templates/Bad.prefab.json", c.templateText);
+        Write("levels/stage.scene.json", std::string(R"({"objects": [)") + c.entry +
+                                             R"(, {"name": "After", "components": [{"type": "Gadget"}]}]})");
+        Assets::Get().SetContentRoot(dir.Path());
+        SceneData d;
+        ASSERT_NO_THROW(d = ParseSceneFile((dir / "levels/stage.scene.json").string(), "stage.scene.json"));
+        EXPECT_TRUE(std::any_of(d.problems.begin(), d.problems.end(),
+                                [&](const std::string& p) { return p.find(c.problem) != std::string::npos; }))
+            << (d.problems.empty() ? "no problem recorded" : d.problems.front());
+        ASSERT_FALSE(d.roots.empty());
+        EXPECT_EQ(d.roots.back().name, "After") << "the objects after it are read";
+        EXPECT_FALSE(d.roots.back().skip);
+    }
+}
+
+TEST_F(AssetsTest, EveryLoadDueInAFrameFinishesWhenOneOfThemFails) {
+    ComponentRegistry::Get().Add<Unbuildable>("Unbuildable");
+    Write("levels/broken.scene.json", R"({"objects": [{"name": "Wreck", "components": [{"type": "Unbuildable"}]},
+                                                       {"name": "Sound", "components": [{"type": "Gadget"}]}]})");
+    Write("templates/Bad.prefab.json", R"({"objects": [7]})");
+    Write("levels/badtemplate.scene.json", R"({"objects": [{"template": "Bad", "name": "A", "tag": "Coin"}]})");
+    Assets::Get().SetContentRoot(dir.Path());
+    testsupport::LogCapture log;
+    loop.Step();
+    // The failing ones first, so that the good ones come after them in the same frame.
+    auto broken = Assets::Get().LoadSceneAsync("broken", 300);
+    auto badTemplate = Assets::Get().LoadSceneAsync("badtemplate", 200);
+    auto good = Assets::Get().LoadSceneAsync("level_0010", 100);
+    auto instance = Assets::Get().InstantiateAsync("Puck", nullptr, false, 0);
+    EXPECT_NO_THROW(loop.Step());
+    for (auto* op : {static_cast<LoadOperation*>(broken.get()), static_cast<LoadOperation*>(badTemplate.get()),
+                     static_cast<LoadOperation*>(good.get()), static_cast<LoadOperation*>(instance.get())})
+        EXPECT_TRUE(op->IsDone());
+    EXPECT_FALSE(good->Failed());
+    EXPECT_NE(good->GetScene(), nullptr);
+    EXPECT_NE(instance->Result(), nullptr);
+    // What could be made of the broken scene is there, and the problem names the object.
+    ASSERT_NE(broken->GetScene(), nullptr);
+    auto wreck = broken->GetScene()->RootObjects();
+    ASSERT_GE(wreck.size(), 2u);
+    EXPECT_EQ(wreck[0]->Name(), "Wreck");
+    EXPECT_NE(wreck[1]->GetComponent<Gadget>(), nullptr);
+    EXPECT_TRUE(log.Contains("broken.scene.json: Wreck: component 'Unbuildable' could not be created: no room"));
+    EXPECT_TRUE(log.Contains("badtemplate.scene.json: A: template 'Bad'"));
+    // The world is left in order: the next load brings its objects to life as usual.
+    g_order.clear();
+    Write("levels/probe.scene.json", R"({"objects": [{"name": "P", "components": [{"type": "OrderProbe"}]}]})");
+    Assets::Get().SetContentRoot(dir.Path());
+    auto probe = Assets::Get().LoadSceneAsync("probe");
+    loop.Step();
+    EXPECT_TRUE(probe->IsDone());
+    EXPECT_EQ(g_order, (std::vector<std::string>{"P.Awake", "P.OnEnable"}));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // level after level with the bot, pressing on after each ending.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "progression/GameConfig.h"
 #include "runner/GameRunner.h"
 #include "runner/GameSession.h"
+#include "runner/StageRunner.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -169,6 +171,48 @@ TEST(WholeGame, TheFirstLoadEndRunsBeforeThePlayOfTheStartingStageBegins) {
     EXPECT_GE(loadEnds, 2);
     ASSERT_FALSE(played.empty());
     EXPECT_EQ(played.front().scene, "level_0010");
+}
+
+}  // namespace
+
+namespace {
+
+// A run counts the keys collected through a listener on the game logic, which outlives the run
+// (the session plays on); the listener goes with the run, so nothing reaches the run's frame
+// once it has returned.
+TEST(WholeGame, ARunTakesItsListenerOnTheGameLogicWithItWhenItEnds) {
+    struct Case {
+        const char* what;
+        std::function<void(runner::GameSession&)> play;
+    } cases[] = {
+        {"the whole game",
+         [](runner::GameSession& session) {
+             runner::GameRunSettings run;
+             run.bot = true;
+             run.levels = 1;
+             runner::GameRunner(session, run).Run();
+         }},
+        {"one stage",
+         [](runner::GameSession& session) {
+             runner::StageSettings stage;
+             stage.stage = "test_stage_goal";
+             stage.bot = true;
+             stage.maxGameSeconds = 60;
+             runner::StageRunner(session, stage).Run();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir temp;
+        runner::SessionSettings settings;
+        settings.seed = 7;
+        settings.dataDir = temp.Path() / "data";
+        runner::GameSession session(settings);
+        c.play(session);
+        ASSERT_TRUE(game::GameLogic::IsInstanceCreated());
+        EXPECT_EQ(game::GameLogic::Instance()->collectKeyEvent.ListenerCount(), 0u);
+        game::StatisticsManager::ResetForTests();
+    }
 }
 
 }  // namespace

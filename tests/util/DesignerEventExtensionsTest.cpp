@@ -119,8 +119,8 @@ TEST_F(DesignerEventExtensionsTest, AFailingActionStillRunsOnlyOnce) {
         ++calls;
         throw std::runtime_error("boom");
     });
-    EXPECT_THROW(hideEnd.Invoke(), std::runtime_error);
-    EXPECT_NO_THROW(hideEnd.Invoke());
+    hideEnd.Invoke();  // the failure is logged by the event, not thrown to its invoker
+    hideEnd.Invoke();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(dee::IsPending(key));
 }

@@ -12,6 +12,7 @@
 #include "engine/ContentNames.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/SessionState.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -97,6 +98,11 @@ Assets& Assets::Get() {
     static Assets assets;
     return assets;
 }
+
+namespace {
+// Pending loads, instances and cached files; the content folder is the session's to set.
+const SessionState::Member assetState("Assets", SessionState::Stage::Engine, [] { Assets::Get().Clear(); });
+}  // namespace
 
 Assets::Assets() : _worker(std::make_unique<Worker>()) {}
 Assets::~Assets() = default;
@@ -305,6 +311,20 @@ std::shared_ptr<const data::Json> Assets::LoadResource(const std::string& path) 
     return shared;
 }
 
+LoadOperation* Assets::OperationOf(Pending& p) {
+    return p.sceneOp ? static_cast<LoadOperation*>(p.sceneOp.get())
+           : p.instanceOp ? static_cast<LoadOperation*>(p.instanceOp.get())
+                          : static_cast<LoadOperation*>(p.unloadOp.get());
+}
+
+void Assets::Fail(Pending& p, const std::string& why) {
+    LoadOperation* op = OperationOf(p);
+    op->_error = "loading '" + p.name + "' failed: " + why;
+    op->_failed = true;
+    op->_done = true;
+    spdlog::error("{}", op->_error);
+}
+
 void Assets::Finish(Pending& p) {
     switch (p.kind) {
         case Pending::Kind::Scene: {
@@ -337,9 +357,7 @@ void Assets::Finish(Pending& p) {
             break;
         }
     }
-    LoadOperation* op = p.sceneOp ? static_cast<LoadOperation*>(p.sceneOp.get())
-                        : p.instanceOp ? static_cast<LoadOperation*>(p.instanceOp.get())
-                                       : static_cast<LoadOperation*>(p.unloadOp.get());
+    LoadOperation* op = OperationOf(p);
     if (op->_error.empty() && op->_failed) op->_error = "loading '" + p.name + "' failed";
     op->_failed = op->_failed || !op->_error.empty();
     op->_done = true;
@@ -354,7 +372,17 @@ void Assets::Update() {
     std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) {
         return a->priority != b->priority ? a->priority > b->priority : a->sequence < b->sequence;
     });
-    for (auto& p : due) Finish(*p);
+    // Each load finishes in its own guard: one that fails is done with its error, and the loads
+    // after it in this frame still finish, so nobody waits on IsDone() for ever.
+    for (auto& p : due) {
+        try {
+            Finish(*p);
+        } catch (const std::exception& e) {
+            Fail(*p, e.what());
+        } catch (...) {
+            Fail(*p, "an unknown exception");
+        }
+    }
 }
 
 void Assets::Clear() {

@@ -118,6 +118,8 @@ private:
     class Worker;
 
     void Finish(Pending& p);
+    static LoadOperation* OperationOf(Pending& p);
+    static void Fail(Pending& p, const std::string& why);
 
     std::filesystem::path _root;
     std::map<std::string, std::filesystem::path> _scenes;

@@ -54,6 +54,11 @@ void CollectIds(const Json& j, std::set<std::string>& ids) {
         for (const auto& c : j["children"]) CollectIds(c, ids);
 }
 
+// The "type" of a component entry, or "" when the entry is not an object with a string type.
+std::string ComponentTypeOf(const Json& c) {
+    return c.is_object() && c.contains("type") && c["type"].is_string() ? c["type"].get<std::string>() : std::string();
+}
+
 // An object entry that names a template: the template's root object, with the entry's own keys
 // on top. "components" of the entry override the fields of the template's component of the
 // same type (or are added); "children" are added after the template's children.
@@ -76,6 +81,10 @@ bool ExpandTemplate(Json& j, int depth, std::string& why) {
         return false;
     }
     Json base = (*doc)["objects"][0];
+    if (!base.is_object()) {
+        why = "template '" + name + "' must begin with an object";
+        return false;
+    }
     if (!ExpandTemplate(base, depth + 1, why)) return false;
     std::string instance = j.contains("id") && j["id"].is_string() ? j["id"].get<std::string>()
                                                                     : name + "#" + std::to_string(++g_templateInstances);
@@ -92,7 +101,7 @@ bool ExpandTemplate(Json& j, int depth, std::string& why) {
             for (const Json& c : it.value()) {
                 bool merged = false;
                 for (Json& bc : base["components"])
-                    if (c.is_object() && c.contains("type") && bc.value("type", "") == c["type"]) {
+                    if (!ComponentTypeOf(c).empty() && ComponentTypeOf(bc) == ComponentTypeOf(c)) {
                         if (c.contains("fields") && c["fields"].is_object()) {
                             if (!bc.contains("fields") || !bc["fields"].is_object()) bc["fields"] = Json::object();
                             for (auto f = c["fields"].begin(); f != c["fields"].end(); ++f) bc["fields"][f.key()] = f.value();
@@ -121,8 +130,16 @@ void ParseObject(const Json& jIn, const std::string& parentPath, SceneData& out,
     if (jIn.is_object() && jIn.contains("template")) {
         expanded = jIn;
         std::string why;
-        if (!ExpandTemplate(expanded, 0, why)) {
-            o.path = parentPath.empty() ? jIn.value("name", "?") : parentPath + "/" + jIn.value("name", "?");
+        bool expandedOk = false;
+        try {
+            expandedOk = ExpandTemplate(expanded, 0, why);
+        } catch (const std::exception& e) {
+            // Whatever the template holds, it is a problem of this object, never a throw.
+            why = "template could not be expanded: " + std::string(e.what());
+        }
+        if (!expandedOk) {
+            std::string name = jIn.contains("name") && jIn["name"].is_string() ? jIn["name"].get<std::string>() : "?";
+            o.path = parentPath.empty() ? name : parentPath + "/" + name;
             problem(why);
             o.skip = true;
             return;
@@ -284,11 +301,22 @@ SceneObject* CreateObject(const ObjectData& o, Scene* scene, Node* parent, Insta
             ctx.Problem("component '" + cd.type->name + "' cannot be created from data");
             continue;
         }
-        Component* c = obj->AddComponent(cd.type->create());
+        // A component that cannot be made or read is a problem of its object; the rest loads.
+        Component* c = nullptr;
+        try {
+            c = obj->AddComponent(cd.type->create());
+        } catch (const std::exception& e) {
+            ctx.Problem("component '" + cd.type->name + "' could not be created: " + e.what());
+            continue;
+        }
         for (auto it = cd.fields.begin(); it != cd.fields.end(); ++it) {
             const FieldInfo* field = cd.type->FindField(it.key());
-            if (field && !field->read(*c, it.value(), ctx))
-                ctx.Problem("field '" + it.key() + "' of " + cd.type->name + " has the wrong type");
+            try {
+                if (field && !field->read(*c, it.value(), ctx))
+                    ctx.Problem("field '" + it.key() + "' of " + cd.type->name + " has the wrong type");
+            } catch (const std::exception& e) {
+                ctx.Problem("field '" + it.key() + "' of " + cd.type->name + " could not be read: " + e.what());
+            }
         }
         CheckFields(*cd.type, *c, ctx);
     }
@@ -383,12 +411,16 @@ SceneData ParseSceneFile(const std::string& path, std::string source) {
 InstantiateResult Instantiate(const SceneData& data, Scene* scene, Node* parent) {
     InstantiateResult result;
     InstantiateContext ctx(data.source, result.problems);
-    World& world = World::Get();
-    world.BeginLifecycleBatch();
+    // The batch ends however this ends, or every later Awake would wait for it for ever.
+    struct LifecycleBatch {
+        LifecycleBatch() { World::Get().BeginLifecycleBatch(); }
+        ~LifecycleBatch() { World::Get().EndLifecycleBatch(); }
+        LifecycleBatch(const LifecycleBatch&) = delete;
+        LifecycleBatch& operator=(const LifecycleBatch&) = delete;
+    } batch;
     for (const ObjectData& root : data.roots)
         if (SceneObject* o = CreateObject(root, scene, parent, ctx)) result.roots.push_back(o);
     ctx.ResolveAll();
-    world.EndLifecycleBatch();
     return result;
 }
 

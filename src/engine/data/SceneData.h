@@ -78,7 +78,8 @@ struct InstantiateResult {
     std::vector<std::string> problems;  // found while setting fields and resolving references
 };
 
-// Creates the objects in `scene` (under `parent` when given). Main thread.
+// Creates the objects in `scene` (under `parent` when given). Main thread. A component that
+// cannot be created or a field that cannot be read is a problem of its object, never a throw.
 InstantiateResult Instantiate(const SceneData& data, Scene* scene, Node* parent = nullptr);
 
 // Writes live objects (with their subtrees) back as a document. Objects get ids "o1", "o2" ...

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/SessionState.h"
+
 namespace engine {
 
 namespace {
@@ -82,6 +84,10 @@ std::vector<double> Input::TakeBackKeyPresses() { return std::exchange(S().backP
 bool Input::IsPointerOverUi(const Vec2& position) { return S().overUi && S().overUi(position); }
 
 void Input::SetPointerOverUiTest(std::function<bool(const Vec2&)> test) { S().overUi = std::move(test); }
+
+namespace {
+const SessionState::Member inputState("Input", SessionState::Stage::Engine, [] { Input::Reset(); });
+}  // namespace
 
 void Input::Reset() {
     State& s = S();

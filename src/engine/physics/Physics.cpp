@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/Log.h"
+#include "engine/SessionState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HingeJoint.h"
@@ -55,6 +56,12 @@ bool Physics::LoadSettings(const std::filesystem::path& path) {
     Impl().RefilterAll();
     return true;
 }
+
+namespace {
+// The layer matrix and settings; the session loads the project's settings after the reset.
+const SessionState::Member physicsSettingsState("Physics settings", SessionState::Stage::Engine,
+                                                [] { Physics::ResetSettings(); });
+}  // namespace
 
 void Physics::ResetSettings() {
     ProjectLayers().Clear();

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/SessionState.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -26,6 +27,11 @@ void PhysicsWorld::Step(float seconds) { _impl->Step(seconds); }
 void PhysicsWorld::SyncTransforms() { _impl->SyncBeforeStep(static_cast<float>(FIXED_DELTA_TIME)); }
 std::size_t PhysicsWorld::BodyCount() const { return _impl->BodyCount(); }
 b2World& PhysicsWorld::Box2D() { return _impl->World(); }
+
+namespace {
+const SessionState::Member physicsWorldState("PhysicsWorld", SessionState::Stage::Engine,
+                                             [] { PhysicsWorld::Get().Reset(); });
+}  // namespace
 
 void PhysicsWorld::Reset() {
     if (_impl->Stepping()) {

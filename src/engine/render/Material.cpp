@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/SessionState.h"
 #include "engine/data/Assets.h"
 #include "engine/data/FieldCodec.h"
 
@@ -74,5 +75,11 @@ std::shared_ptr<Material> MaterialLibrary::Get(const std::string& path) {
 }
 
 void MaterialLibrary::Clear() { Cache().clear(); }
+
+namespace {
+// Materials are read from the session's content folder, and a session may change one it shares.
+const SessionState::Member materialState("MaterialLibrary", SessionState::Stage::Engine,
+                                         [] { MaterialLibrary::Clear(); });
+}  // namespace
 
 }  // namespace engine

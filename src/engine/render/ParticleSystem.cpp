@@ -6,13 +6,17 @@
 #include <cmath>
 
 #include "engine/SceneObject.h"
+#include "engine/SessionState.h"
 #include "engine/Time.h"
 
 namespace engine {
 
 namespace {
-// Seeds follow the order in which systems wake, which a seeded run repeats.
-std::uint64_t g_nextSeed = 0x2545F4914F6CDD1Dull;
+// Seeds follow the order in which systems wake, which a seeded run repeats from its start.
+constexpr std::uint64_t FIRST_SEED = 0x2545F4914F6CDD1Dull;
+std::uint64_t g_nextSeed = FIRST_SEED;
+const SessionState::Member particleState("ParticleSystem seeds", SessionState::Stage::Engine,
+                                         [] { g_nextSeed = FIRST_SEED; });
 }  // namespace
 
 float ParticleSystem::Next01() {

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/SessionState.h"
+
 namespace engine {
 
 RenderSettings& RenderSettings::Get() {
@@ -8,5 +10,10 @@ RenderSettings& RenderSettings::Get() {
 }
 
 void RenderSettings::Reset() { Get() = RenderSettings{}; }
+
+namespace {
+const SessionState::Member renderSettingsState("RenderSettings", SessionState::Stage::Engine,
+                                               [] { RenderSettings::Reset(); });
+}  // namespace
 
 }  // namespace engine

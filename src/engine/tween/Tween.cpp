@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/SessionState.h"
 #include "engine/tween/TweenEffects.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenPath.h"
@@ -344,5 +345,12 @@ int Tweens::KillAll(bool complete) {
 int Tweens::ActiveCount() { return M().ActiveCount(); }
 
 void Tweens::Reset() { M().Reset(); }
+
+namespace {
+const SessionState::Member tweenState("Tweens", SessionState::Stage::Engine, [] {
+    Tweens::Reset();
+    Tweens::defaultEase = Ease::OutQuad;
+});
+}  // namespace
 
 }  // namespace engine

@@ -35,6 +35,9 @@
 // Default ease. New tweens take `Tweens::defaultEase`, OutQuad unless the project changes it
 // (read when a tween is created). Punches and shakes are shaped per swing with OutQuad; sequences
 // run their timeline linearly.
+//
+// Failures. A callback that throws is logged with the tween's id and the callback's kind, and
+// everything goes on as if it had returned: the tween, the other tweens and the frame.
 #include <cstdint>
 #include <functional>
 #include <memory>

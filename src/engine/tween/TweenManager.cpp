@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace engine::tween_detail {
 
@@ -28,13 +29,47 @@ public:
     }
     SlotCall(const SlotCall&) = delete;
     SlotCall& operator=(const SlotCall&) = delete;
-    void operator()() { _fn(); }
+    void operator()();
 
 private:
     Node& _node;
     TweenCallback Node::*_slot;
     TweenCallback _fn;
 };
+
+// The tween named in a failure: its own id, else the id of the sequence it runs in.
+std::string Describe(const Node& node) {
+    for (const Node* n = &node; n; n = n->parent) {
+        if (n->hasStringId) return "'" + n->stringId + "'";
+        if (n->hasIntId) return std::to_string(n->intId);
+    }
+    return "without an id";
+}
+
+const char* SlotName(TweenCallback Node::*slot) {
+    if (slot == &Node::onStart) return "OnStart";
+    if (slot == &Node::onUpdate) return "OnUpdate";
+    if (slot == &Node::onStepComplete) return "OnStepComplete";
+    if (slot == &Node::onComplete) return "OnComplete";
+    return "OnKill";
+}
+
+// A callback that throws is logged with its tween and its kind; the tween and the rest of the
+// update go on as if it had returned, so one faulty delayed call cannot end the frame.
+template <class F>
+void Contained(const Node& node, const char* which, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        spdlog::error("tween {} {} callback failed: {}", Describe(node), which, e.what());
+    } catch (...) {
+        spdlog::error("tween {} {} callback failed", Describe(node), which);
+    }
+}
+
+void SlotCall::operator()() {
+    Contained(_node, SlotName(_slot), _fn);
+}
 
 }  // namespace
 
@@ -225,7 +260,7 @@ void Manager::DriveSequence(Node& node, float position, bool backward) {
                 MoveChildTo(child, position - item.offset);
             } else if (!item.fired) {
                 item.fired = true;
-                if (item.callback) item.callback();
+                if (item.callback) Contained(node, "sequence", item.callback);
             }
             if (Stopped(node, epoch)) return;
         }
@@ -383,7 +418,7 @@ void Manager::MarkKilled(Node& node, bool silent) {
     if (!silent && node.onKill) {
         TweenCallback fn = std::move(node.onKill);
         node.onKill = nullptr;
-        fn();
+        Contained(node, "OnKill", fn);
     }
 }
 

@@ -15,12 +15,22 @@ namespace engine::ui {
 
 class Graphic : public Component {
 public:
+    // The intended colour: what the data and the game set. A held button darkens what is shown
+    // without touching it, so a colour set meanwhile is the one shown once the button is let go.
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
+
+    // `color` with the red, green and blue scaled by the press tint: what is drawn.
+    Color ShownColor() const { return {color.r * _pressTint, color.g * _pressTint, color.b * _pressTint, color.a}; }
+    // 1 shows `color` as it is; a button sets its `pressedTint` here while held.
+    void SetPressTint(float tint) { _pressTint = tint; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    float _pressTint = 1;
 };
 
 class Image : public Graphic {

@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
+
 #include "engine/Node.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -16,10 +18,16 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::Tint(bool pressed) {
-    Graphic* g = targetGraphic.Get();
-    if (!g || pressed == _pressed) return;
-    float k = pressed ? pressedTint : 1 / pressedTint;
-    g->color = {g->color.r * k, g->color.g * k, g->color.b * k, g->color.a};
+    if (pressed == _pressed) return;
+    // Only the shown colour is darkened; the graphic keeps its intended one. The graphic tinted
+    // at the press is the one let go, even if `targetGraphic` changed meanwhile.
+    if (Graphic* held = _tinted.Get()) held->SetPressTint(1);
+    _tinted = nullptr;
+    if (!pressed) return;
+    if (Graphic* g = targetGraphic.Get()) {
+        g->SetPressTint(std::max(pressedTint, 0.0f));
+        _tinted = g;
+    }
 }
 
 void Selectable::OnPointerDown(const PointerEvent&) {

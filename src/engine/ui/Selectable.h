@@ -5,7 +5,7 @@
 // when it comes up still over that object — the click.
 //
 // Button: a click while interactable (its own flag and its canvas groups') raises `onClick`;
-// while held its target graphic is tinted darker.
+// while held its target graphic is shown darker (its own colour is left as it is).
 // Toggle: a click while interactable flips `isOn`, raises `onValueChanged` and shows its
 // `graphic` (a check mark) only while on.
 #include "engine/Component.h"
@@ -33,8 +33,8 @@ public:
 class Selectable : public Component, public PointerHandler {
 public:
     bool interactable = true;
-    Ref<Graphic> targetGraphic;  // tinted while pressed (optional)
-    float pressedTint = 0.8f;
+    Ref<Graphic> targetGraphic;  // shown darker while pressed (optional); its colour is kept
+    float pressedTint = 0.8f;    // the shown red, green and blue are scaled by this while held
 
     // Its own flag and every canvas group above it.
     bool IsInteractable() const;
@@ -49,6 +49,7 @@ protected:
 private:
     void Tint(bool pressed);
     bool _pressed = false;
+    Ref<Graphic> _tinted;  // the graphic darkened by the press under way
 };
 
 class Button : public Selectable {

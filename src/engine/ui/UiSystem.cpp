@@ -8,6 +8,7 @@
 #include "engine/Loop.h"
 #include "engine/Node.h"
 #include "engine/SceneObject.h"
+#include "engine/SessionState.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderables.h"
@@ -22,6 +23,8 @@ namespace {
 
 std::uint64_t g_pass = 0;
 std::map<int, Ref<SceneObject>> g_pressed;  // finger -> the object whose handlers it pressed
+const SessionState::Member pressState("UiSystem presses", SessionState::Stage::Engine,
+                                      [] { g_pressed.clear(); });
 
 std::vector<PointerHandler*> HandlersOn(const SceneObject& o) {
     std::vector<PointerHandler*> out;
@@ -250,7 +253,7 @@ void UiSystem::AppendTo(DrawList& out) {
     bool anyText = false;
     for (auto& [order, g] : drawn) {
         const RectTransform& rt = *g->GetComponent<RectTransform>();
-        Color c = g->color;
+        Color c = g->ShownColor();
         c.a *= rt.Alpha();
         if (c.a <= 0.001f) continue;
         if (auto* image = dynamic_cast<Image*>(g)) DrawImage(out, *image, rt, c);

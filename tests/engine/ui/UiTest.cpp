@@ -165,6 +165,51 @@ TEST_F(UiTest, AClickIsADownAndAnUpOverTheSameButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, AHeldButtonShowsItsColourDarkerAndItsIntendedColourOnRelease) {
+    struct Case {
+        const char* what;
+        float pressedTint;
+        Color setWhileHeld;  // alpha 0: nothing set while held
+        Color held, released;
+    } cases[] = {
+        {"the usual tint", 0.8f, {0, 0, 0, 0}, {0.4f, 0.2f, 0.8f, 1}, {0.5f, 0.25f, 1, 1}},
+        {"a tint of zero: black while held, never NaN", 0.0f, {0, 0, 0, 0}, {0, 0, 0, 1}, {0.5f, 0.25f, 1, 1}},
+        {"a colour set while held is the one shown after", 0.5f, {1, 0, 0, 1}, {0.5f, 0, 0, 1}, {1, 0, 0, 1}},
+    };
+    auto drawn = [] {
+        DrawList list;
+        UiSystem::AppendTo(list);
+        return list.uiVertices.empty() ? Color{-1, -1, -1, -1} : list.uiVertices.front().color;
+    };
+    auto expectColor = [](Color actual, Color expected, const char* when) {
+        EXPECT_FLOAT_EQ(actual.r, expected.r) << when;
+        EXPECT_FLOAT_EQ(actual.g, expected.g) << when;
+        EXPECT_FLOAT_EQ(actual.b, expected.b) << when;
+        EXPECT_FLOAT_EQ(actual.a, expected.a) << when;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int clicks = 0;
+        Button* button = ButtonAt("ok", {300, 300}, clicks);
+        auto* image = button->GetComponent<Image>();
+        image->color = {0.5f, 0.25f, 1, 1};
+        button->targetGraphic = image;
+        button->pressedTint = c.pressedTint;
+        Press({300, 300});
+        if (c.setWhileHeld.a > 0) image->color = c.setWhileHeld;
+        expectColor(drawn(), c.held, "held");
+        Release({300, 300});
+        expectColor(drawn(), c.released, "released");
+        expectColor(image->color, c.released, "the colour it keeps");
+        // Pressed and released again, it comes back to the same colour, not a drifting one.
+        Press({300, 300});
+        Release({300, 300});
+        expectColor(drawn(), c.released, "after a second press");
+        EXPECT_EQ(clicks, 2);
+        DestroyImmediate(&button->GetSceneObject());
+    }
+}
+
 TEST_F(UiTest, AButtonThatIsNotInteractableIgnoresClicks) {
     int clicks = 0;
     Button* button = ButtonAt("ok", {300, 300}, clicks);
