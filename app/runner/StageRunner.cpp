@@ -43,15 +43,8 @@ LevelReport StageRunner::Run() {
     // without a stage component: nothing could ever be played, so that is the caller's mistake.
     bool notAStage = false;
     game::LevelManager* levels = game::LevelManager::Instance();
-    engine::ListenerId stageWatch =
-        levels->currentStageChanged.AddListener([&notAStage](game::Level* level) { notAStage |= level == nullptr; });
-    struct StopWatching {
-        game::LevelManager* levels;
-        engine::ListenerId id;
-        ~StopWatching() {
-            if (game::LevelManager::IsInstanceCreated()) levels->currentStageChanged.RemoveListener(id);
-        }
-    } stopWatching{levels, stageWatch};
+    engine::ScopedListener<game::Level*> stageWatch(*levels, levels->currentStageChanged,
+                                                    [&notAStage](game::Level* level) { notAStage |= level == nullptr; });
     GameLogic* logic = GameLogic::Instance();
     int keys = 0;
     // The game logic outlives this run: the listener goes with it.
