@@ -1,6 +1,7 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/Camera.h"
+#include "engine/bt/BehaviorTreeOwner.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
@@ -18,6 +19,7 @@ void RegisterEngineComponents() {
     RegisterRenderComponents();
     RegisterPhysicsComponents();
     ui::RegisterUiComponents();
+    bt::RegisterBehaviorTreeComponents();
 }
 
 }  // namespace engine
