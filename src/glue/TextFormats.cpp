@@ -167,6 +167,24 @@ std::optional<std::string> FormatTimeSpan(double seconds, std::string_view patte
     std::uint64_t hours = (total / 3600000) % 24;
     std::uint64_t days = total / 86400000;
 
+    // A pattern of one letter names a standard format (a custom specifier alone needs "%").
+    if (pattern.size() == 1) {
+        std::string sign = ms < 0 ? "-" : "";
+        char c = pattern[0];
+        if (c == 'c')
+            return sign + (days ? std::to_string(days) + "." : "") + Padded(hours, 2) + ":" + Padded(mins, 2) + ":" +
+                   Padded(secs, 2) + (fraction ? "." + Padded(fraction, 7) : "");
+        if (c == 'g') {
+            std::string f = Padded(fraction, 7);
+            while (!f.empty() && f.back() == '0') f.pop_back();
+            return sign + (days ? std::to_string(days) + ":" : "") + std::to_string(hours) + ":" + Padded(mins, 2) + ":" +
+                   Padded(secs, 2) + (f.empty() ? "" : "." + f);
+        }
+        if (c == 'G')
+            return sign + std::to_string(days) + ":" + Padded(hours, 2) + ":" + Padded(mins, 2) + ":" + Padded(secs, 2) +
+                   "." + Padded(fraction, 7);
+        return std::nullopt;
+    }
     std::string out;
     std::size_t i = 0;
     auto run = [&](char c) {

@@ -14,7 +14,9 @@
 //   f..fffffff fractions of a second (cut, not rounded), F..FFFFFFF the same without trailing
 //   zeros; everything else must be quoted ('...' or "...") or escaped (\:). The seconds are taken
 //   to the nearest millisecond first, as that engine did, so 0.29 shows "29" hundredths.
-//   Negative spans are written without a sign.
+//   Negative spans are written without a sign. A pattern of one letter is a standard format:
+//   "c" ([-][d.]hh:mm:ss[.fffffff]), "g" ([-][d:]h:mm:ss[.FFFFFFF]) or "G"
+//   ([-]d:hh:mm:ss.fffffff); a custom specifier alone is written "%s".
 //
 // Both return nothing for a pattern they cannot read (an unquoted ':' in a time span, an index
 // other than {0}, an unknown format letter ...).

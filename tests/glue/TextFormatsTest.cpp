@@ -33,7 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeSpanCase{1.5, "%s", "1"}, TimeSpanCase{1.05, "s'.'FF", "1.05"}, TimeSpanCase{1.5, "s'.'FF", "1.5"},
                       TimeSpanCase{2, "s'.'FF", "2."}, TimeSpanCase{-5.25, "ss':'ff", "05:25"},
                       TimeSpanCase{1, "ss:ff", nullptr}, TimeSpanCase{1, "sss", nullptr}, TimeSpanCase{1, "ss'open", nullptr},
-                      TimeSpanCase{1, "ffffffff", nullptr}, TimeSpanCase{1, "ss\\", nullptr}, TimeSpanCase{1, "%%", nullptr}),
+                      TimeSpanCase{1, "ffffffff", nullptr}, TimeSpanCase{1, "s", nullptr},
+                      TimeSpanCase{65.5, "c", "00:01:05.5000000"}, TimeSpanCase{90061, "c", "1.01:01:01"},
+                      TimeSpanCase{65.5, "g", "0:01:05.5"}, TimeSpanCase{-65.5, "G", "-0:00:01:05.5000000"}, TimeSpanCase{1, "ss\\", nullptr}, TimeSpanCase{1, "%%", nullptr}),
     [](const ::testing::TestParamInfo<TimeSpanCase>& p) { return "case" + std::to_string(p.index); });
 
 struct CompositeCase {
