@@ -1,6 +1,7 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/Camera.h"
+#include "engine/bt/BehaviorTreeOwner.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
@@ -20,6 +21,7 @@ void RegisterEngineComponents() {
     RegisterPhysicsComponents();
     ui::RegisterUiComponents();
     timeline::RegisterTimelineComponents();
+    bt::RegisterBehaviorTreeComponents();
 }
 
 }  // namespace engine

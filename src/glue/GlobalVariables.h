@@ -1,10 +1,13 @@
 #pragma once
-// GlobalVariables: the shared variables of the designers' behaviour trees ("TimerValue",
-// "GiftAvailable", "CupCount"). The game writes them; the trees read them. Main thread only.
-#include <map>
-#include <string>
+// GlobalVariables: the game's view of the behaviour trees' global variables ("TimerValue",
+// "GiftAvailable", "CupCount", see BehaviorValueNames). The game writes them; the trees read
+// them through {"global": "<name>"} fields. The values live in the tree runtime's global store;
+// a game session empties it when it starts. Main thread only.
 #include <string_view>
+#include <string>
 #include <variant>
+
+#include "engine/bt/Variables.h"
 
 namespace game {
 
@@ -17,15 +20,9 @@ public:
     // The value as T, or `fallback` when it is missing or of another type.
     template <class T>
     static T Get(std::string_view name, T fallback = {}) {
-        auto it = Store().find(name);
-        if (it == Store().end()) return fallback;
-        if (auto* v = std::get_if<T>(&it->second)) return *v;
-        return fallback;
+        return engine::bt::Globals().Get<T>(name, std::move(fallback));
     }
     static void Clear();
-
-private:
-    static std::map<std::string, Value, std::less<>>& Store();
 };
 
 }  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+// Registers the game's behaviour-tree tasks (event actions and conditions, panels, texts,
+// graphics and rectangles) for tree files.
+void RegisterGlueTasks();
+
+}  // namespace game
