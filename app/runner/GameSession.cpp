@@ -18,6 +18,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UiSystem.h"
 #include "glue/CanvasGroupTrack.h"
+#include "glue/GlueTasks.h"
 #include "level/LevelComponents.h"
 #include "progression/ProgressionComponents.h"
 #include "sdk/StandInSdk.h"
@@ -35,6 +36,7 @@ void RegisterAllComponents() {
     game::RegisterEconomyComponents();
     game::RegisterUiComponents();
     game::RegisterTimelineTracks();
+    game::RegisterGlueTasks();
 }
 
 GameSession::GameSession(const SessionSettings& settings) {
