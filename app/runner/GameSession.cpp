@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileReading.h"
 #include "engine/tween/Tween.h"
 #include "core/GameEvents.h"
 #include "glue/GlobalVariables.h"
@@ -46,7 +47,26 @@ void RegisterAllComponents() {
     game::RegisterUiComponents();
 }
 
+namespace {
+
+// A remote configuration named on the command line must be there and readable: a run meant
+// to test it must not quietly play with the defaults, nor hang on a FIFO.
+void CheckRemoteConfiguration(const std::filesystem::path& path) {
+    if (path.empty()) return;
+    std::string text, why;
+    switch (engine::ReadRegularFile(path, engine::MAX_SAVED_FILE_BYTES, text, why)) {
+        case engine::FileReadResult::Ok: return;
+        case engine::FileReadResult::Missing:
+            throw std::runtime_error("the remote configuration " + path.string() + " does not exist");
+        case engine::FileReadResult::Refused:
+            throw std::runtime_error("the remote configuration " + path.string() + " cannot be read: " + why);
+    }
+}
+
+}  // namespace
+
 GameSession::GameSession(const SessionSettings& settings) {
+    CheckRemoteConfiguration(settings.remoteConfig);
     engine::Random::InitState(settings.seed);
     engine::World::Get().Clear();
     engine::Tweens::Reset();

@@ -12,6 +12,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/storage/FileReading.h"
+
 namespace engine {
 
 namespace {
@@ -23,29 +25,15 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 
 enum class FileRead { Ok, Missing, Error };
 
+// A saved file is read only when it is a regular file of sane size (see FileReading): a FIFO or
+// a device put in its place counts as damage, and is moved aside like any other.
 FileRead ReadWhole(const std::filesystem::path& path, std::string& text, std::string& why) {
-    text.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return FileRead::Missing;
-        why = ErrnoText(errno);
-        return FileRead::Error;
+    switch (ReadRegularFile(path, MAX_SAVED_FILE_BYTES, text, why)) {
+        case FileReadResult::Ok: return FileRead::Ok;
+        case FileReadResult::Missing: return FileRead::Missing;
+        case FileReadResult::Refused: break;
     }
-    char buffer[16 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            why = ErrnoText(errno);
-            ::close(fd);
-            return FileRead::Error;
-        }
-    }
-    ::close(fd);
-    return FileRead::Ok;
+    return FileRead::Error;
 }
 
 bool WriteAll(int fd, std::string_view content) {
@@ -113,6 +101,10 @@ bool AtomicFile::MakeBackup() const {
     const std::filesystem::path backup = BackupPath();
     const std::filesystem::path staged = WithSuffix(".bak.new");
     UnlinkIfPresent(staged);
+    // Only a saved file is worth a backup: whatever else sits at the path (a FIFO, a device)
+    // is replaced, and the backup of the last good version stays.
+    struct stat info {};
+    if (::lstat(_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return true;
     // A second name for the current file costs no copy and no flush of data.
     if (::link(_path.c_str(), staged.c_str()) != 0) {
         if (errno == ENOENT) return true;  // Nothing to back up yet.
