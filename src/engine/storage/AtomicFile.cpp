@@ -71,7 +71,7 @@ bool WriteDurably(const std::filesystem::path& path, std::string_view content) {
 
 // A rename is only durable once the folder that holds the names is flushed too. Some file
 // systems refuse to sync a folder; the rename is still atomic there, so that is not an error.
-void SyncFolder(const std::filesystem::path& folder) {
+void SyncFolderNow(const std::filesystem::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -122,54 +122,81 @@ bool AtomicFile::MakeBackup() const {
     return true;
 }
 
-bool AtomicFile::Write(std::string_view content) const {
+bool AtomicFile::Stage(std::string_view content, std::string& why) const {
     const std::filesystem::path folder = _path.parent_path();
     if (!folder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            spdlog::warn("Cannot create the folder {} for {}: {}", folder.string(), _path.string(),
-                         ec.message());
+            why = "cannot create the folder " + folder.string() + ": " + ec.message();
             return false;
         }
     }
-
     const std::filesystem::path temp = TempPath();
     if (!WriteDurably(temp, content)) {
-        spdlog::warn("Cannot write {}: {}", temp.string(), ErrnoText(errno));
+        why = "cannot write " + temp.string() + ": " + ErrnoText(errno);
         return false;
     }
+    return true;
+}
 
+bool AtomicFile::Publish(std::string& why) const {
     BeforeRenameHook hook;
     {
         std::lock_guard lock(g_hookMutex);
         hook = g_beforeRename;
     }
-    if (hook && !hook(_path)) return false;
-
+    if (hook && !hook(_path)) {
+        why = "stopped before the rename of " + _path.string();
+        return false;
+    }
     if (!MakeBackup()) {
         // The backup is a second line of defence; the write itself is still safe without it.
         spdlog::warn("Cannot keep a backup of {}: {}", _path.string(), ErrnoText(errno));
     }
+    const std::filesystem::path temp = TempPath();
     if (::rename(temp.c_str(), _path.c_str()) != 0) {
         int error = errno;
         ::unlink(temp.c_str());
-        spdlog::warn("Cannot replace {}: {}", _path.string(), ErrnoText(error));
+        why = "cannot replace " + _path.string() + ": " + ErrnoText(error);
         return false;
     }
-    SyncFolder(folder);
     return true;
 }
 
-bool AtomicFile::Remove() const {
+bool AtomicFile::Delete(std::string& why) const {
     // The backup goes first: a file without its backup is a plain saved file, while a backup
     // without its file would be read back as if the file had been damaged.
     int error = 0;
     for (const std::filesystem::path& p : {BackupPath(), _path, TempPath()})
         if (!UnlinkIfPresent(p) && error == 0) error = errno;
-    if (error != 0) spdlog::warn("Cannot delete {}: {}", _path.string(), ErrnoText(error));
-    SyncFolder(_path.parent_path());
+    if (error != 0) why = "cannot delete " + _path.string() + ": " + ErrnoText(error);
     return error == 0;
+}
+
+void AtomicFile::SyncFolder(const std::filesystem::path& folder) { SyncFolderNow(folder); }
+
+bool AtomicFile::Write(std::string_view content) const {
+    std::string why;
+    if (!Stage(content, why)) {
+        spdlog::warn("Cannot save {}: {}", _path.string(), why);
+        return false;
+    }
+
+    if (!Publish(why)) {
+        spdlog::warn("Cannot save {}: {}", _path.string(), why);
+        return false;
+    }
+    SyncFolder(_path.parent_path());
+    return true;
+}
+
+bool AtomicFile::Remove() const {
+    std::string why;
+    bool ok = Delete(why);
+    if (!ok) spdlog::warn("{}", why);
+    SyncFolder(_path.parent_path());
+    return ok;
 }
 
 AtomicFile::ReadStatus AtomicFile::Read(const Parser& parse) const {

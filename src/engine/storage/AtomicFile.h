@@ -48,6 +48,17 @@ public:
     bool Remove() const;
     ReadStatus Read(const Parser& parse) const;
 
+    // The steps of Write, for a set of files saved as one (see SaveSet); they say in `why`
+    // what failed. Stage puts the content in "<name>.new" and flushes it; Publish keeps the
+    // current file as the backup and renames the staged one over it (the hook below runs
+    // first); Delete removes the backup, the file and a staged leftover. None of them flushes
+    // the folder.
+    bool Stage(std::string_view content, std::string& why) const;
+    bool Publish(std::string& why) const;
+    bool Delete(std::string& why) const;
+    // Makes the renames and deletions in `folder` durable.
+    static void SyncFolder(const std::filesystem::path& folder);
+
     // Test seam: called with the file's path after the new content is on disk and before the
     // rename that would publish it. Returning false stops the write there, as a crash would,
     // leaving "<name>.new" behind. Called on whichever thread writes. Pass nullptr to clear.
