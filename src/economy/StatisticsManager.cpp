@@ -35,6 +35,9 @@ void StatisticsManager::Configure(const engine::DataFolder& folder,
     static const bool flushAtExit = [] { return std::atexit([] { StatisticsManager::Flush(); }) == 0; }();
     (void)flushAtExit;
     if (_writer) _writer->Flush();
+    // A save that a crash cut short is finished or undone before anything is read, so the
+    // files read below agree with each other.
+    engine::SaveSet::Recover(folder.Root());
     _folder = folder;
     _writer = std::move(writer);
     _preferences =
@@ -49,6 +52,8 @@ void StatisticsManager::ResetForTests() {
     _folder.reset();
     _writer.reset();
     _preferences.reset();
+    _batchDepth = 0;
+    _savePending = false;
     _consumable.reset();
     _levelProgress.reset();
     _bossProgress.reset();
@@ -83,7 +88,8 @@ int StatisticsManager::GetInt(std::string_view name, int defaultValue) {
     engine::Preferences& prefs = Prefs();
     if (!prefs.HasKey(name)) {
         prefs.SetInt(name, defaultValue);
-        prefs.Save();
+        // With everything else, so that what is on disk is always one save's state.
+        Save();
     }
     return prefs.GetInt(name, defaultValue);
 }
@@ -182,8 +188,16 @@ T& StatisticsManager::GetFromJson(std::string_view fileName, std::optional<T>& c
 
 template <class T>
 void StatisticsManager::SaveJson(const std::optional<T>& record, const std::filesystem::path& filePath) {
+    engine::SaveSet set;
+    AddJson(set, record, filePath);
+    if (!set.Empty()) _writer->Commit(std::move(set));
+}
+
+template <class T>
+void StatisticsManager::AddJson(engine::SaveSet& set, const std::optional<T>& record,
+                                const std::filesystem::path& filePath) {
     if (!record) return;  // Never loaded, so never changed: the file stays as it is.
-    _writer->Write(filePath, engine::JsonFields::Dump(ToJson(*record)));
+    set.Write(filePath, engine::JsonFields::Dump(ToJson(*record)));
 }
 
 void StatisticsManager::SaveConsumable() { SaveJson(_consumable, GetConsumableJsonPath()); }
@@ -192,18 +206,42 @@ void StatisticsManager::SaveBossProgress() { SaveJson(_bossProgress, GetBossProg
 
 // ---- Whole state -----------------------------------------------------------------------------
 
+// The counters and the records describe one moment of the game: a level counted in the
+// preferences and the level position in "LevelProgress.tmp" must never be seen apart. So
+// every save hands the writer one set of all its files, committed all or nothing.
 void StatisticsManager::Save() {
-    Prefs().Save();
-    SaveConsumable();
-    SaveLevelProgress();
-    SaveBossProgress();
+    if (_batchDepth > 0) {
+        _savePending = true;
+        return;
+    }
+    engine::SaveSet set;
+    Prefs().AddTo(set);
+    AddJson(set, _consumable, GetConsumableJsonPath());
+    AddJson(set, _levelProgress, GetLevelProgressJsonPath());
+    AddJson(set, _bossProgress, GetBossProgressJsonPath());
+    if (!set.Empty()) _writer->Commit(std::move(set));
 }
 
 void StatisticsManager::ClearAll() {
-    Prefs().DeleteAll();
-    _writer->Remove(GetConsumableJsonPath());
-    _writer->Remove(GetLevelProgressJsonPath());
-    _writer->Remove(GetBossProgressJsonPath());
+    engine::SaveSet set;
+    Prefs().DeleteAll(set);
+    set.Remove(GetConsumableJsonPath());
+    set.Remove(GetLevelProgressJsonPath());
+    set.Remove(GetBossProgressJsonPath());
+    _writer->Commit(std::move(set));
+}
+
+engine::SaveStatus StatisticsManager::LastSaveStatus() {
+    if (!_writer) return {};
+    return _writer->Status();
+}
+
+StatisticsManager::SaveBatch::SaveBatch() { ++_batchDepth; }
+
+StatisticsManager::SaveBatch::~SaveBatch() {
+    if (--_batchDepth > 0 || !_savePending) return;
+    _savePending = false;
+    Save();
 }
 
 }  // namespace game

@@ -7,6 +7,9 @@
 // record and reaches the disk at the next Save. All members are static; only the main thread
 // uses them.
 //
+// Every save is one set of files, all or nothing (see engine::SaveSet): after a crash the
+// files agree with each other. Configure finishes or undoes a save that a crash cut short.
+//
 // Start-up calls Configure with the data folder and the writer that saves go through; quit
 // calls Flush so that the last save is on disk before the program ends.
 #include <filesystem>
@@ -100,6 +103,21 @@ public:
     // later Save writes them again.
     static void ClearAll();
 
+    // Whether the last save carried out reached the disk, and why not. It does not wait for
+    // saves still queued (Flush first for those).
+    static engine::SaveStatus LastSaveStatus();
+
+    // While one lives, Save only takes note; the last one to close saves once. A step of the
+    // game that saves several times on its way (a won level is counted, the boss queue moves
+    // on, the next level is chosen) so reaches the disk whole or not at all.
+    class SaveBatch {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+    };
+
 private:
     static constexpr int _VIBRATION_DEFAULT = 1;
 
@@ -111,6 +129,8 @@ private:
     static void SaveBossProgress();
     template <class T>
     static void SaveJson(const std::optional<T>& record, const std::filesystem::path& filePath);
+    template <class T>
+    static void AddJson(engine::SaveSet& set, const std::optional<T>& record, const std::filesystem::path& filePath);
     static std::filesystem::path GetConsumableJsonPath();
     static std::filesystem::path GetLevelProgressJsonPath();
     static std::filesystem::path GetBossProgressJsonPath();
@@ -125,6 +145,9 @@ private:
     static inline std::optional<game::Consumable> _consumable;
     static inline std::optional<game::LevelProgress> _levelProgress;
     static inline std::optional<game::BossProgress> _bossProgress;
+
+    static inline int _batchDepth = 0;
+    static inline bool _savePending = false;
 };
 
 }  // namespace game
