@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -42,6 +43,7 @@ void StatisticsManager::Configure(const engine::DataFolder& folder,
     _writer = std::move(writer);
     _preferences =
         std::make_unique<engine::Preferences>(folder.File(engine::Preferences::DEFAULT_FILE_NAME), _writer);
+    _countersChecked = false;
     _consumable.reset();
     _levelProgress.reset();
     _bossProgress.reset();
@@ -52,6 +54,7 @@ void StatisticsManager::ResetForTests() {
     _folder.reset();
     _writer.reset();
     _preferences.reset();
+    _countersChecked = false;
     _batchDepth = 0;
     _savePending = false;
     _consumable.reset();
@@ -79,7 +82,46 @@ engine::Preferences& StatisticsManager::Prefs() {
         spdlog::info("Saved state in {}", folder.Root().string());
         Configure(folder, std::make_shared<engine::DirectWriter>());
     }
+    if (!_countersChecked) {
+        _countersChecked = true;
+        MendImpossibleCounters(*_preferences);
+    }
     return *_preferences;
+}
+
+// The range each saved counter can hold in play. A file edited by hand, damaged in a way that
+// still parses, or written by a faulty version can hold anything else: a negative coin balance
+// would make every price look affordable to a check that subtracts, four cups would never
+// start a new tournament.
+void StatisticsManager::MendImpossibleCounters(engine::Preferences& prefs) {
+    struct Range {
+        const char* key;
+        int min, max;
+    };
+    constexpr int ANY = std::numeric_limits<int>::max();
+    const Range ranges[] = {{COMPLETED_LEVEL_COUNT_KEY, 0, ANY},
+                            {COMPLETED_SIMPLE_LEVEL_COUNT_KEY, 0, ANY},
+                            {COIN_COUNT_KEY, 0, ANY},
+                            {KEY_COUNT_KEY, 0, MAX_KEY_COUNT},
+                            {SKIN_PROGRESS_KEY, 0, MAX_SKIN_PROGRESS},
+                            {CUP_COUNT_KEY, 0, MAX_CUP_COUNT},
+                            {NEXT_SKIN_INDEX_PER_PERCENT_KEY, 0, ANY},
+                            {VIBRATION_KEY, 0, 1}};
+    auto mend = [&prefs](const char* key, int value, int sound, const char* why) {
+        spdlog::warn("{}: \"{}\" is {}, {}; {} is used instead", prefs.File().string(), key, value, why, sound);
+        prefs.SetInt(key, sound);
+    };
+    for (const Range& r : ranges) {
+        if (!prefs.HasKey(r.key)) continue;
+        int value = prefs.GetInt(r.key);
+        if (value < r.min || value > r.max) mend(r.key, value, std::clamp(value, r.min, r.max), "which cannot be");
+    }
+    // Every simple level completed is a level completed.
+    if (prefs.HasKey(COMPLETED_SIMPLE_LEVEL_COUNT_KEY) && prefs.HasKey(COMPLETED_LEVEL_COUNT_KEY)) {
+        int simple = prefs.GetInt(COMPLETED_SIMPLE_LEVEL_COUNT_KEY);
+        int all = prefs.GetInt(COMPLETED_LEVEL_COUNT_KEY);
+        if (simple > all) mend(COMPLETED_SIMPLE_LEVEL_COUNT_KEY, simple, all, "more than the levels completed");
+    }
 }
 
 // ---- Preferences -----------------------------------------------------------------------------
@@ -179,7 +221,15 @@ T& StatisticsManager::GetFromJson(std::string_view fileName, std::optional<T>& c
     });
     switch (status) {
         case engine::AtomicFile::ReadStatus::Ok:
-        case engine::AtomicFile::ReadStatus::FromBackup: *cached = std::move(loaded); break;
+        case engine::AtomicFile::ReadStatus::FromBackup: {
+            // Read well but meaning what no play leaves behind: mended, and said. The mended
+            // record reaches the disk with the next save.
+            std::vector<std::string> notes;
+            MendImpossibleValues(loaded, notes);
+            for (const std::string& note : notes) spdlog::warn("{}: {}", path.string(), note);
+            *cached = std::move(loaded);
+            break;
+        }
         case engine::AtomicFile::ReadStatus::Missing:
         case engine::AtomicFile::ReadStatus::Damaged: SaveJson(cached, path); break;
     }

@@ -39,6 +39,8 @@ public:
     static constexpr int NEXT_SKIN_INDEX_PER_PERCENT_VALUE_DEFAULT = 0;
 
     static constexpr int MAX_KEY_COUNT = 3;
+    static constexpr int MAX_CUP_COUNT = 3;        // Cups of one round of bosses.
+    static constexpr int MAX_SKIN_PROGRESS = 100;  // The skin-progress bar, in percent.
 
     // The preference keys of the eight counters.
     static constexpr const char* COMPLETED_LEVEL_COUNT_KEY = "completed_level_count";
@@ -122,6 +124,9 @@ private:
     static constexpr int _VIBRATION_DEFAULT = 1;
 
     static engine::Preferences& Prefs();
+    // Counters outside what play can reach become the nearest value it can, with a warning
+    // naming the file and the key; done once, when the preferences are first used.
+    static void MendImpossibleCounters(engine::Preferences& prefs);
     static int GetInt(std::string_view name, int defaultValue);
 
     static void SaveConsumable();
@@ -146,6 +151,7 @@ private:
     static inline std::optional<game::LevelProgress> _levelProgress;
     static inline std::optional<game::BossProgress> _bossProgress;
 
+    static inline bool _countersChecked = false;
     static inline int _batchDepth = 0;
     static inline bool _savePending = false;
 };
