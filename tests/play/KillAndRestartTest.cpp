@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,12 @@ pid_t StartGame(const fs::path& program, const fs::path& folder, int seed) {
     _exit(127);
 }
 
+// The file's inode, 0 when there is none: a new one after every save that rewrote it.
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
 std::vector<std::string> Leftovers(const fs::path& folder) {
     std::vector<std::string> left;
     if (!fs::exists(folder)) return left;
@@ -69,17 +76,31 @@ TEST(KillAndRestart, TheCompletedCountsAndTheLevelPositionAlwaysAgree) {
     testsupport::TempDir dir;
     const fs::path folder = dir / "data";
     std::mt19937 random(1224);
-    std::uniform_int_distribution<int> killAfterMicroseconds(0, 250000);
+    std::uniform_int_distribution<int> killAfterMicroseconds(0, 150000);
     int furthest = 0;
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        const ino_t before = InodeOf(folder / "preferences.json");
         pid_t child = StartGame(program, folder, round + 1);
         ASSERT_GT(child, 0);
-        ::usleep(static_cast<useconds_t>(killAfterMicroseconds(random)));
-        ::kill(child, SIGKILL);
+        // The kill comes at a random moment after this run's first save (each save renames a
+        // new file into place), so that every round plays on from the last however slowly the
+        // program starts (a sanitizer build, a loaded machine). Bounded by a count, not a clock.
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the game failed: " << WEXITSTATUS(status);
+        bool ended = false;
+        for (int wait = 0; wait < 60000 && InodeOf(folder / "preferences.json") == before; ++wait) {
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                ended = true;
+                break;
+            }
+            ::usleep(1000);
+        }
+        if (!ended) {
+            ::usleep(static_cast<useconds_t>(killAfterMicroseconds(random)));
+            ::kill(child, SIGKILL);
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
+        ASSERT_FALSE(WIFEXITED(status)) << "the game ended by itself, with status " << WEXITSTATUS(status);
 
         // Read as the next start reads them (an interrupted save finished or undone first).
         StatisticsManager::ResetForTests();
