@@ -140,7 +140,9 @@ bool AtomicFile::Stage(std::string_view content, std::string& why) const {
     return true;
 }
 
-bool AtomicFile::Publish(std::string& why) const {
+bool AtomicFile::Publish(std::string& why) const { return PublishStaged(why) == Published::Done; }
+
+AtomicFile::Published AtomicFile::PublishStaged(std::string& why) const {
     BeforeRenameHook hook;
     {
         std::lock_guard lock(g_hookMutex);
@@ -148,7 +150,7 @@ bool AtomicFile::Publish(std::string& why) const {
     }
     if (hook && !hook(_path)) {
         why = "stopped before the rename of " + _path.string();
-        return false;
+        return Published::Stopped;
     }
     if (!MakeBackup()) {
         // The backup is a second line of defence; the write itself is still safe without it.
@@ -156,12 +158,12 @@ bool AtomicFile::Publish(std::string& why) const {
     }
     const std::filesystem::path temp = TempPath();
     if (::rename(temp.c_str(), _path.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        why = "cannot replace " + _path.string() + ": " + ErrnoText(error);
-        return false;
+        // The staged file stays: in a set whose journal is written, the next start still
+        // publishes it, so the set ends whole.
+        why = "cannot replace " + _path.string() + ": " + ErrnoText(errno);
+        return Published::Failed;
     }
-    return true;
+    return Published::Done;
 }
 
 bool AtomicFile::Delete(std::string& why) const {
@@ -183,9 +185,13 @@ bool AtomicFile::Write(std::string_view content) const {
         return false;
     }
 
-    if (!Publish(why)) {
-        spdlog::warn("Cannot save {}: {}", _path.string(), why);
-        return false;
+    switch (PublishStaged(why)) {
+        case Published::Done: break;
+        case Published::Stopped: return false;  // As a crash would: the staged file stays.
+        case Published::Failed:
+            ::unlink(TempPath().c_str());
+            spdlog::warn("Cannot save {}: {}", _path.string(), why);
+            return false;
     }
     SyncFolder(_path.parent_path());
     return true;

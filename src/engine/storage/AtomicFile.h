@@ -70,6 +70,8 @@ public:
     static void SetBeforeRenameHookForTests(BeforeRenameHook hook);
 
 private:
+    enum class Published { Done, Stopped, Failed };  // Stopped: by the test hook.
+    Published PublishStaged(std::string& why) const;
     std::filesystem::path WithSuffix(const char* suffix) const;
     bool MakeBackup() const;
 

@@ -68,6 +68,16 @@ bool ParseJournal(const std::string& text, std::vector<JournalEntry>& out) {
     return true;
 }
 
+// Stages the journal and renames it into place; it needs no backup.
+bool WriteJournal(const AtomicFile& journal, const std::vector<FileChange>& changes, std::string& why) {
+    if (!journal.Stage(JournalText(changes), why)) return false;
+    if (std::rename(journal.TempPath().c_str(), journal.Path().c_str()) != 0) {
+        why = "cannot write " + journal.Path().string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 // Undoes step 1 of a commit that cannot go on: the staged files are deleted.
 void DropStaged(const std::vector<FileChange>& changes) {
     for (const FileChange& c : changes) {
@@ -157,10 +167,7 @@ bool SaveSet::Commit(std::string& why) const {
     const bool journaled = _changes.size() > 1;
     const AtomicFile journal(folder / JOURNAL_FILE_NAME);
     if (journaled) {
-        // A journal needs no backup: it is renamed into place as it is.
-        if (!journal.Stage(JournalText(_changes), why) ||
-            (::rename(journal.TempPath().c_str(), journal.Path().c_str()) != 0 &&
-             (why = "cannot write " + journal.Path().string() + ": " + std::strerror(errno), true))) {
+        if (!WriteJournal(journal, _changes, why)) {
             DropStaged(_changes);
             return false;
         }

@@ -151,6 +151,27 @@ TEST_F(SaveSetTest, AFailedSetLeavesEveryFileAsItWas) {
     EXPECT_TRUE(Leftovers(dir).empty());
 }
 
+// Once the journal is written the set counts as saved: a file that cannot be renamed into
+// place then keeps its staged content, and the next start (or the retry) finishes the set.
+TEST_F(SaveSetTest, ARenameThatFailsAfterTheJournalIsFinishedAtTheNextStart) {
+    WriteOld();
+    fs::remove(dir / "b");
+    fs::create_directories(dir / "b" / "inside");  // Nothing can be renamed over it.
+    std::string why;
+
+    EXPECT_FALSE(NewSet().Commit(why));
+
+    EXPECT_NE(why.find("cannot replace"), std::string::npos) << why;
+    EXPECT_EQ(ReadText(dir / "b.new"), "b-new");
+    EXPECT_TRUE(fs::exists(dir / SaveSet::JOURNAL_FILE_NAME));
+    fs::remove_all(dir / "b");  // Whatever stood in the way is gone by the next start.
+
+    SaveSet::Recover(dir.Path());
+
+    EXPECT_EQ(Look(dir), newState);
+    EXPECT_TRUE(Leftovers(dir).empty());
+}
+
 // A burst of saves joins the set queued last, but never splits one, and never moves a write
 // over an earlier deletion of the same file.
 TEST(SaveSetAbsorbTest, JoinsLaterSetsOnlyWhereTheEndStateIsTheSame) {
