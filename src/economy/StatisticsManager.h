@@ -98,11 +98,12 @@ public:
     static game::LevelProgress& LevelProgress();
     static game::BossProgress& BossProgress();
 
-    // Flushes the preferences, then writes the consumables, level-progress and boss-progress
-    // files, each only when its record has been loaded.
+    // Writes the preferences (when changed) and the consumables, level-progress and
+    // boss-progress files (each only when its record has been loaded), as one set: after a
+    // crash the disk holds all of this save or none of it.
     static void Save();
-    // Erases every preference key and the three files. The cached records stay in memory, so a
-    // later Save writes them again.
+    // Erases every preference key and the three files, as one set. The cached records stay in
+    // memory, so a later Save writes them again.
     static void ClearAll();
 
     // Whether the last save carried out reached the disk, and why not. It does not wait for
