@@ -41,8 +41,10 @@ void PrintLevel(const runner::LevelReport& level) {
                 level.looseDesc.c_str());
 }
 
-// Writes the report when one was asked for; the exit status of the run.
+// Writes the report when one was asked for; the exit status of the run. A run whose progress
+// did not reach the disk says so last, where it is seen.
 int WriteReport(const app::Options& options, const runner::RunReport& report) {
+    if (!report.savedToDisk) std::fprintf(stderr, "rinkrelay: progress was not saved: %s\n", report.saveError.c_str());
     if (options.reportFile.empty()) return 0;
     std::string why;
     if (report.Write(options.reportFile, why)) return 0;
@@ -75,7 +77,7 @@ int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
         runner::GameSession game(SessionFrom(options, seed));
         runner::StageRunner run(game, stage);
         report.levels.push_back(run.Run());
-        report.saved = runner::SavedCounters();
+        runner::RecordSavedState(game, report);
     }
     PrintLevel(report.levels.back());
     return WriteReport(options, report);
@@ -111,7 +113,7 @@ int RunHeadlessGame(const app::Options& options, std::uint64_t seed) {
         runner::GameRunner run(game, settings);
         report.levels = run.Run();
         stalled = run.Stalled();
-        report.saved = runner::SavedCounters();
+        runner::RecordSavedState(game, report);
     }
     int code = PrintGame(options, report);
     // A run that stopped on a level nobody could finish did not reach its goal: say so, and fail.
@@ -191,7 +193,7 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
             runner::GameRunner run(game, settings);
             report.levels = run.Run();
         }
-        report.saved = runner::SavedCounters();
+        runner::RecordSavedState(game, report);
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!screenshot && seconds > 0)

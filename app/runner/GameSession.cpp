@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileReading.h"
 #include "engine/ui/UiSystem.h"
 #include "glue/CanvasGroupTrack.h"
 #include "glue/GlueTasks.h"
@@ -39,7 +40,26 @@ void RegisterAllComponents() {
     game::RegisterGlueTasks();
 }
 
+namespace {
+
+// A remote configuration named on the command line must be there and readable: a run meant
+// to test it must not quietly play with the defaults, nor hang on a FIFO.
+void CheckRemoteConfiguration(const std::filesystem::path& path) {
+    if (path.empty()) return;
+    std::string text, why;
+    switch (engine::ReadRegularFile(path, engine::MAX_SAVED_FILE_BYTES, text, why)) {
+        case engine::FileReadResult::Ok: return;
+        case engine::FileReadResult::Missing:
+            throw std::runtime_error("the remote configuration " + path.string() + " does not exist");
+        case engine::FileReadResult::Refused:
+            throw std::runtime_error("the remote configuration " + path.string() + " cannot be read: " + why);
+    }
+}
+
+}  // namespace
+
 GameSession::GameSession(const SessionSettings& settings) {
+    CheckRemoteConfiguration(settings.remoteConfig);
     // What the engine and the game keep in statics starts afresh, so a session plays the same
     // whatever sessions ran before it in the process (the level checker runs many); then the
     // session sets what it is configured with.

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "economy/StatisticsManager.h"
+#include "runner/GameSession.h"
 
 namespace runner {
 
@@ -19,7 +20,9 @@ nlohmann::ordered_json RunReport::ToJson() const {
                               {"keys", l.keys},
                               {"game_seconds", l.gameSeconds}});
     }
-    return {{"levels", levelsJson}, {"saved", saved}};
+    nlohmann::ordered_json report = {{"levels", levelsJson}, {"saved", saved}, {"saved_to_disk", savedToDisk}};
+    if (!savedToDisk) report["save_error"] = saveError;
+    return report;
 }
 
 bool RunReport::Write(const std::filesystem::path& file, std::string& why) const {
@@ -47,6 +50,15 @@ nlohmann::ordered_json SavedCounters() {
             {StatisticsManager::CUP_COUNT_KEY, StatisticsManager::CupCount()},
             {StatisticsManager::NEXT_SKIN_INDEX_PER_PERCENT_KEY, StatisticsManager::NextSkinIndexPerPercent()},
             {StatisticsManager::VIBRATION_KEY, StatisticsManager::VibrationActive() ? 1 : 0}};
+}
+
+void RecordSavedState(GameSession& session, RunReport& report) {
+    // Reading a counter the game never wrote stores it, so the counters come before the save.
+    report.saved = SavedCounters();
+    session.Save();
+    engine::SaveStatus status = game::StatisticsManager::LastSaveStatus();
+    report.savedToDisk = status.savedToDisk;
+    report.saveError = status.error;
 }
 
 }  // namespace runner

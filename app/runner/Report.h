@@ -1,6 +1,6 @@
 #pragma once
-// The JSON report of a headless run: one entry per level played, in order, and the saved
-// counters at the end under their preference keys.
+// The JSON report of a headless run: one entry per level played, in order, the saved
+// counters at the end under their preference keys, and whether they reached the disk.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +24,11 @@ struct LevelReport {
 struct RunReport {
     std::vector<LevelReport> levels;
     nlohmann::ordered_json saved = nlohmann::ordered_json::object();
+    // Whether the saved state reached the disk at the end of the run ("saved_to_disk"), and
+    // why not ("save_error", only when it did not): `saved` holds the counters the game had,
+    // which the disk then does not.
+    bool savedToDisk = true;
+    std::string saveError;
 
     nlohmann::ordered_json ToJson() const;
     // Writes the report; false (with the reason) when the file cannot be written.
@@ -32,5 +37,10 @@ struct RunReport {
 
 // The eight saved counters, by their preference keys.
 nlohmann::ordered_json SavedCounters();
+
+class GameSession;
+// Saves the session's state (and waits for the disk), then fills in the report's saved
+// counters and whether they reached the disk.
+void RecordSavedState(GameSession& session, RunReport& report);
 
 }  // namespace runner

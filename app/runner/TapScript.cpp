@@ -4,15 +4,25 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+
+#include "engine/storage/FileReading.h"
 
 namespace runner {
 
 bool TapScript::Load(const std::filesystem::path& file, std::string& why) {
-    std::ifstream in(file);
-    if (!in) {
-        why = "cannot read taps from " + file.string();
-        return false;
+    // A taps file is small; a FIFO or a device named by mistake is refused, not waited on.
+    std::string text, reason;
+    switch (engine::ReadRegularFile(file, MAX_FILE_BYTES, text, reason)) {
+        case engine::FileReadResult::Ok: break;
+        case engine::FileReadResult::Missing:
+            why = "cannot read taps from " + file.string() + ": no such file";
+            return false;
+        case engine::FileReadResult::Refused:
+            why = "cannot read taps from " + file.string() + ": " + reason;
+            return false;
     }
+    std::istringstream in(text);
     std::vector<double> times;
     std::string line;
     int number = 0;

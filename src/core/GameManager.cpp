@@ -172,6 +172,8 @@ void GameManager::WinStep() {
     _winStepDue = false;
     // Once per won level, however often the step is asked for.
     _winEnded = false;
+    // The level counted and the next one chosen reach the disk as one save, never apart.
+    StatisticsManager::SaveBatch oneSave;
     SaveProgress();
     NextLoadEnd();
 }
@@ -192,8 +194,11 @@ void GameManager::SkipLevel(engine::SceneObject* button) {
         GameManager* manager = self.Get();
         if (!success || !manager) return;
         if (engine::SceneObject* b = buttonRef.Get()) b->SetActive(false);
-        manager->SaveProgress();
-        manager->NextLoadEnd();
+        {
+            StatisticsManager::SaveBatch oneSave;
+            manager->SaveProgress();
+            manager->NextLoadEnd();
+        }
         manager->Next();
     });
 }

@@ -16,4 +16,7 @@ struct BossProgress {
 nlohmann::ordered_json ToJson(const BossProgress& record);
 bool FromJson(const nlohmann::json& object, BossProgress& record, std::string& why);
 
+// A negative queue position becomes 0 (the queue's first boss), described in `notes`.
+void MendImpossibleValues(BossProgress& record, std::vector<std::string>& notes);
+
 }  // namespace game

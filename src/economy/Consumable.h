@@ -3,6 +3,7 @@
 // list, and every skin and emotion list bought or won. Kept in "StatisticsManager.tmp".
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -22,5 +23,9 @@ nlohmann::ordered_json ToJson(const Consumable& record);
 // members, so the default skin and emotion list stay owned. False with a reason when a known
 // key has the wrong type.
 bool FromJson(const nlohmann::json& object, Consumable& record, std::string& why);
+
+// Nothing to mend: skin and emotion-list names are checked against the catalogue where they
+// are used.
+inline void MendImpossibleValues(Consumable&, std::vector<std::string>&) {}
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "economy/InfoPerLevelType.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/JsonFields.h"
@@ -23,6 +26,23 @@ bool FromJson(const nlohmann::json& object, InfoPerLevelType& record, std::strin
            JsonFields::ReadBool(object, "wasRandomLevelIndexCorrected", record.wasRandomLevelIndexCorrected,
                                 why) &&
            JsonFields::ReadIntList(object, "shuffledLevelNumberList", record.shuffledLevelNumberList, why);
+}
+
+void MendImpossibleValues(InfoPerLevelType& record, const std::string& where, std::vector<std::string>& notes) {
+    if (record.lastLevelNumber < -1) {
+        // Level numbers are the digits of scene names; -1 is the only mark below them.
+        notes.push_back(fmt::format("{}\"lastLevelNumber\" is {}, which no level has; -1 is used instead: this "
+                                    "type's levels start again from the first",
+                                    where, record.lastLevelNumber));
+        record.lastLevelNumber = -1;
+    }
+    auto negative = [](int n) { return n < 0; };
+    if (std::any_of(record.shuffledLevelNumberList.begin(), record.shuffledLevelNumberList.end(), negative)) {
+        notes.push_back(fmt::format("{}\"shuffledLevelNumberList\" holds numbers below 0, which no level has; "
+                                    "they are left out",
+                                    where));
+        std::erase_if(record.shuffledLevelNumberList, negative);
+    }
 }
 
 }  // namespace game

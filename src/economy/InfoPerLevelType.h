@@ -20,4 +20,9 @@ struct InfoPerLevelType {
 nlohmann::ordered_json ToJson(const InfoPerLevelType& record);
 bool FromJson(const nlohmann::json& object, InfoPerLevelType& record, std::string& why);
 
+// Values of the right type that no play can leave behind (a last number below -1, negative
+// numbers in the round) are replaced by the nearest sound ones; each replacement is described
+// in `notes` by its key, below `where` (the record's place in its file).
+void MendImpossibleValues(InfoPerLevelType& record, const std::string& where, std::vector<std::string>& notes);
+
 }  // namespace game

@@ -3,8 +3,13 @@
 #include <optional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "economy/StatisticsManager.h"
 #include "engine/storage/JsonFields.h"
 
 namespace game {
@@ -52,6 +57,32 @@ bool FromJson(const nlohmann::json& object, LevelProgress& record, std::string& 
         }
     }
     return JsonFields::ReadInt(object, "indexInProgress", record.indexInProgress, why);
+}
+
+void MendImpossibleValues(LevelProgress& record, std::vector<std::string>& notes) {
+    for (auto& [type, info] : record.info)
+        MendImpossibleValues(info, fmt::format("\"info\".\"{}\".", ToString(type)), notes);
+    if (record.indexInProgress < 0) {
+        notes.push_back(fmt::format("\"indexInProgress\" is {}, below the chapter's start; 0 is used instead: the "
+                                    "chapter starts again",
+                                    record.indexInProgress));
+        record.indexInProgress = 0;
+    }
+}
+
+void WarnIfLevelPositionLost(LevelType type, const InfoPerLevelType& info, const std::vector<int>& numList) {
+    if (info.lastLevelNumber == -1 || numList.empty()) return;
+    if (std::find(numList.begin(), numList.end(), info.lastLevelNumber) != numList.end()) return;
+    spdlog::warn("{}: \"info\".\"{}\".\"lastLevelNumber\" is {}, which is no {} level of the catalogue; the {} "
+                 "levels start again from level {}",
+                 StatisticsManager::LEVEL_PROGRESS_FILE_NAME, ToString(type), info.lastLevelNumber, ToString(type),
+                 ToString(type), numList.front());
+}
+
+void WarnIfChapterPositionLost(int indexInProgress, int chapterLength) {
+    if (indexInProgress >= 0 && indexInProgress < chapterLength) return;
+    spdlog::warn("{}: \"indexInProgress\" is {}, outside the chapter of {} levels; the chapter starts again",
+                 StatisticsManager::LEVEL_PROGRESS_FILE_NAME, indexInProgress, chapterLength);
 }
 
 }  // namespace game

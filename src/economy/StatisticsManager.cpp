@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -35,10 +36,14 @@ void StatisticsManager::Configure(const engine::DataFolder& folder,
     static const bool flushAtExit = [] { return std::atexit([] { StatisticsManager::Flush(); }) == 0; }();
     (void)flushAtExit;
     if (_writer) _writer->Flush();
+    // A save that a crash cut short is finished or undone before anything is read, so the
+    // files read below agree with each other.
+    engine::SaveSet::Recover(folder.Root());
     _folder = folder;
     _writer = std::move(writer);
     _preferences =
         std::make_unique<engine::Preferences>(folder.File(engine::Preferences::DEFAULT_FILE_NAME), _writer);
+    _countersChecked = false;
     _consumable.reset();
     _levelProgress.reset();
     _bossProgress.reset();
@@ -49,6 +54,9 @@ void StatisticsManager::ResetForTests() {
     _folder.reset();
     _writer.reset();
     _preferences.reset();
+    _countersChecked = false;
+    _batchDepth = 0;
+    _savePending = false;
     _consumable.reset();
     _levelProgress.reset();
     _bossProgress.reset();
@@ -74,7 +82,46 @@ engine::Preferences& StatisticsManager::Prefs() {
         spdlog::info("Saved state in {}", folder.Root().string());
         Configure(folder, std::make_shared<engine::DirectWriter>());
     }
+    if (!_countersChecked) {
+        _countersChecked = true;
+        MendImpossibleCounters(*_preferences);
+    }
     return *_preferences;
+}
+
+// The range each saved counter can hold in play. A file edited by hand, damaged in a way that
+// still parses, or written by a faulty version can hold anything else: a negative coin balance
+// would make every price look affordable to a check that subtracts, four cups would never
+// start a new tournament.
+void StatisticsManager::MendImpossibleCounters(engine::Preferences& prefs) {
+    struct Range {
+        const char* key;
+        int min, max;
+    };
+    constexpr int ANY = std::numeric_limits<int>::max();
+    const Range ranges[] = {{COMPLETED_LEVEL_COUNT_KEY, 0, ANY},
+                            {COMPLETED_SIMPLE_LEVEL_COUNT_KEY, 0, ANY},
+                            {COIN_COUNT_KEY, 0, ANY},
+                            {KEY_COUNT_KEY, 0, MAX_KEY_COUNT},
+                            {SKIN_PROGRESS_KEY, 0, MAX_SKIN_PROGRESS},
+                            {CUP_COUNT_KEY, 0, MAX_CUP_COUNT},
+                            {NEXT_SKIN_INDEX_PER_PERCENT_KEY, 0, ANY},
+                            {VIBRATION_KEY, 0, 1}};
+    auto mend = [&prefs](const char* key, int value, int sound, const char* why) {
+        spdlog::warn("{}: \"{}\" is {}, {}; {} is used instead", prefs.File().string(), key, value, why, sound);
+        prefs.SetInt(key, sound);
+    };
+    for (const Range& r : ranges) {
+        if (!prefs.HasKey(r.key)) continue;
+        int value = prefs.GetInt(r.key);
+        if (value < r.min || value > r.max) mend(r.key, value, std::clamp(value, r.min, r.max), "which cannot be");
+    }
+    // Every simple level completed is a level completed.
+    if (prefs.HasKey(COMPLETED_SIMPLE_LEVEL_COUNT_KEY) && prefs.HasKey(COMPLETED_LEVEL_COUNT_KEY)) {
+        int simple = prefs.GetInt(COMPLETED_SIMPLE_LEVEL_COUNT_KEY);
+        int all = prefs.GetInt(COMPLETED_LEVEL_COUNT_KEY);
+        if (simple > all) mend(COMPLETED_SIMPLE_LEVEL_COUNT_KEY, simple, all, "more than the levels completed");
+    }
 }
 
 // ---- Preferences -----------------------------------------------------------------------------
@@ -83,7 +130,8 @@ int StatisticsManager::GetInt(std::string_view name, int defaultValue) {
     engine::Preferences& prefs = Prefs();
     if (!prefs.HasKey(name)) {
         prefs.SetInt(name, defaultValue);
-        prefs.Save();
+        // With everything else, so that what is on disk is always one save's state.
+        Save();
     }
     return prefs.GetInt(name, defaultValue);
 }
@@ -173,7 +221,15 @@ T& StatisticsManager::GetFromJson(std::string_view fileName, std::optional<T>& c
     });
     switch (status) {
         case engine::AtomicFile::ReadStatus::Ok:
-        case engine::AtomicFile::ReadStatus::FromBackup: *cached = std::move(loaded); break;
+        case engine::AtomicFile::ReadStatus::FromBackup: {
+            // Read well but meaning what no play leaves behind: mended, and said. The mended
+            // record reaches the disk with the next save.
+            std::vector<std::string> notes;
+            MendImpossibleValues(loaded, notes);
+            for (const std::string& note : notes) spdlog::warn("{}: {}", path.string(), note);
+            *cached = std::move(loaded);
+            break;
+        }
         case engine::AtomicFile::ReadStatus::Missing:
         case engine::AtomicFile::ReadStatus::Damaged: SaveJson(cached, path); break;
     }
@@ -182,8 +238,16 @@ T& StatisticsManager::GetFromJson(std::string_view fileName, std::optional<T>& c
 
 template <class T>
 void StatisticsManager::SaveJson(const std::optional<T>& record, const std::filesystem::path& filePath) {
+    engine::SaveSet set;
+    AddJson(set, record, filePath);
+    if (!set.Empty()) _writer->Commit(std::move(set));
+}
+
+template <class T>
+void StatisticsManager::AddJson(engine::SaveSet& set, const std::optional<T>& record,
+                                const std::filesystem::path& filePath) {
     if (!record) return;  // Never loaded, so never changed: the file stays as it is.
-    _writer->Write(filePath, engine::JsonFields::Dump(ToJson(*record)));
+    set.Write(filePath, engine::JsonFields::Dump(ToJson(*record)));
 }
 
 void StatisticsManager::SaveConsumable() { SaveJson(_consumable, GetConsumableJsonPath()); }
@@ -192,18 +256,42 @@ void StatisticsManager::SaveBossProgress() { SaveJson(_bossProgress, GetBossProg
 
 // ---- Whole state -----------------------------------------------------------------------------
 
+// The counters and the records describe one moment of the game: a level counted in the
+// preferences and the level position in "LevelProgress.tmp" must never be seen apart. So
+// every save hands the writer one set of all its files, committed all or nothing.
 void StatisticsManager::Save() {
-    Prefs().Save();
-    SaveConsumable();
-    SaveLevelProgress();
-    SaveBossProgress();
+    if (_batchDepth > 0) {
+        _savePending = true;
+        return;
+    }
+    engine::SaveSet set;
+    Prefs().AddTo(set);
+    AddJson(set, _consumable, GetConsumableJsonPath());
+    AddJson(set, _levelProgress, GetLevelProgressJsonPath());
+    AddJson(set, _bossProgress, GetBossProgressJsonPath());
+    if (!set.Empty()) _writer->Commit(std::move(set));
 }
 
 void StatisticsManager::ClearAll() {
-    Prefs().DeleteAll();
-    _writer->Remove(GetConsumableJsonPath());
-    _writer->Remove(GetLevelProgressJsonPath());
-    _writer->Remove(GetBossProgressJsonPath());
+    engine::SaveSet set;
+    Prefs().DeleteAll(set);
+    set.Remove(GetConsumableJsonPath());
+    set.Remove(GetLevelProgressJsonPath());
+    set.Remove(GetBossProgressJsonPath());
+    _writer->Commit(std::move(set));
+}
+
+engine::SaveStatus StatisticsManager::LastSaveStatus() {
+    if (!_writer) return {};
+    return _writer->Status();
+}
+
+StatisticsManager::SaveBatch::SaveBatch() { ++_batchDepth; }
+
+StatisticsManager::SaveBatch::~SaveBatch() {
+    if (--_batchDepth > 0 || !_savePending) return;
+    _savePending = false;
+    Save();
 }
 
 }  // namespace game

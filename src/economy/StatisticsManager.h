@@ -7,6 +7,9 @@
 // record and reaches the disk at the next Save. All members are static; only the main thread
 // uses them.
 //
+// Every save is one set of files, all or nothing (see engine::SaveSet): after a crash the
+// files agree with each other. Configure finishes or undoes a save that a crash cut short.
+//
 // Start-up calls Configure with the data folder and the writer that saves go through; quit
 // calls Flush so that the last save is on disk before the program ends.
 #include <filesystem>
@@ -36,6 +39,8 @@ public:
     static constexpr int NEXT_SKIN_INDEX_PER_PERCENT_VALUE_DEFAULT = 0;
 
     static constexpr int MAX_KEY_COUNT = 3;
+    static constexpr int MAX_CUP_COUNT = 3;        // Cups of one round of bosses.
+    static constexpr int MAX_SKIN_PROGRESS = 100;  // The skin-progress bar, in percent.
 
     // The preference keys of the eight counters.
     static constexpr const char* COMPLETED_LEVEL_COUNT_KEY = "completed_level_count";
@@ -93,17 +98,36 @@ public:
     static game::LevelProgress& LevelProgress();
     static game::BossProgress& BossProgress();
 
-    // Flushes the preferences, then writes the consumables, level-progress and boss-progress
-    // files, each only when its record has been loaded.
+    // Writes the preferences (when changed) and the consumables, level-progress and
+    // boss-progress files (each only when its record has been loaded), as one set: after a
+    // crash the disk holds all of this save or none of it.
     static void Save();
-    // Erases every preference key and the three files. The cached records stay in memory, so a
-    // later Save writes them again.
+    // Erases every preference key and the three files, as one set. The cached records stay in
+    // memory, so a later Save writes them again.
     static void ClearAll();
+
+    // Whether the last save carried out reached the disk, and why not. It does not wait for
+    // saves still queued (Flush first for those).
+    static engine::SaveStatus LastSaveStatus();
+
+    // While one lives, Save only takes note; the last one to close saves once. A step of the
+    // game that saves several times on its way (a won level is counted, the boss queue moves
+    // on, the next level is chosen) so reaches the disk whole or not at all.
+    class SaveBatch {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+    };
 
 private:
     static constexpr int _VIBRATION_DEFAULT = 1;
 
     static engine::Preferences& Prefs();
+    // Counters outside what play can reach become the nearest value it can, with a warning
+    // naming the file and the key; done once, when the preferences are first used.
+    static void MendImpossibleCounters(engine::Preferences& prefs);
     static int GetInt(std::string_view name, int defaultValue);
 
     static void SaveConsumable();
@@ -111,6 +135,8 @@ private:
     static void SaveBossProgress();
     template <class T>
     static void SaveJson(const std::optional<T>& record, const std::filesystem::path& filePath);
+    template <class T>
+    static void AddJson(engine::SaveSet& set, const std::optional<T>& record, const std::filesystem::path& filePath);
     static std::filesystem::path GetConsumableJsonPath();
     static std::filesystem::path GetLevelProgressJsonPath();
     static std::filesystem::path GetBossProgressJsonPath();
@@ -125,6 +151,10 @@ private:
     static inline std::optional<game::Consumable> _consumable;
     static inline std::optional<game::LevelProgress> _levelProgress;
     static inline std::optional<game::BossProgress> _bossProgress;
+
+    static inline bool _countersChecked = false;
+    static inline int _batchDepth = 0;
+    static inline bool _savePending = false;
 };
 
 }  // namespace game

@@ -121,9 +121,12 @@ void LevelSelectionLogic::Setup(LevelProgress& levelProgress) {
     InitStageTemplate();
     LeaveOutTypesWithoutLevels();
     int count = static_cast<int>(_levelTypeList.size());
-    if (levelProgress.indexInProgress >= count || levelProgress.indexInProgress < 0)
+    if (levelProgress.indexInProgress >= count || levelProgress.indexInProgress < 0) {
+        WarnIfChapterPositionLost(levelProgress.indexInProgress, count);
         levelProgress.indexInProgress = 0;
+    }
     for (auto& [type, info] : levelProgress.info) {
+        WarnIfLevelPositionLost(type, info, _levels.GetNumberList(type));
         info.wasRandomLevelIndexCorrected =
             CorrectRandomFlag(info.isRandom, info.lastLevelNumber, _levels.GetNumberList(type));
     }

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/storage/FileReading.h"
+
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -50,14 +52,17 @@ namespace {
 // The "game_settings" object of the file at `path`, or an empty object (with a warning saying
 // why) when there is none to take.
 nlohmann::json ReadGameSettings(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        spdlog::warn("remote configuration {}: cannot be read; the built-in defaults apply", path.string());
-        return nlohmann::json::object();
+    // Never blocks on a FIFO nor reads a device without end: see engine::ReadRegularFile.
+    std::string text, why;
+    switch (engine::ReadRegularFile(path, engine::MAX_SAVED_FILE_BYTES, text, why)) {
+        case engine::FileReadResult::Ok: break;
+        case engine::FileReadResult::Missing: why = "no such file"; [[fallthrough]];
+        case engine::FileReadResult::Refused:
+            spdlog::warn("remote configuration {}: cannot be read ({}); the built-in defaults apply",
+                         path.string(), why);
+            return nlohmann::json::object();
     }
-    auto document = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    auto document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) {
         spdlog::warn("remote configuration {}: not valid JSON; the built-in defaults apply", path.string());
         return nlohmann::json::object();

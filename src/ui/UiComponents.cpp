@@ -6,6 +6,7 @@
 #include "ui/LevelProgressItem.h"
 #include "ui/OpenSkinPanel.h"
 #include "ui/Panel.h"
+#include "ui/SaveNotice.h"
 #include "ui/ShotsBar.h"
 #include "ui/SkinProgressPanel.h"
 #include "ui/UIScaler.h"
@@ -22,6 +23,7 @@ void RegisterUiComponents() {
     SkinProgressPanel::Describe();
     OpenSkinPanel::Describe();
     CompleteLevelPanel::Describe();
+    SaveNotice::Describe();
 }
 
 }  // namespace game

@@ -46,9 +46,9 @@ protected:
 
 // ---- Set-up and the remote configuration -----------------------------------------------------
 
-TEST_F(StandInSdkTest, InitialisedOnlyWhenTheBackgroundLoadHasFinished) {
-    // A FIFO holds the loader in its open() until this test writes the file, so the flag can be
-    // seen false with certainty and then turn true.
+TEST_F(StandInSdkTest, AFifoAsTheFileIsNotWaitedOnTheDefaultsApplyWithAWarning) {
+    // Nobody ever writes into this FIFO: a loader that opened it for a blocking read would
+    // never initialise.
     auto fifo = data / "remote.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     auto settings = Settings();
@@ -56,20 +56,12 @@ TEST_F(StandInSdkTest, InitialisedOnlyWhenTheBackgroundLoadHasFinished) {
     StandInSdk sdk(settings);
     sdk.Initialize({});
 
-    EXPECT_FALSE(sdk.IsInitialized());
-    EXPECT_EQ(sdk.GameSettingsRevision(), 0u);
-    EXPECT_EQ(sdk.GameSettings().gameSettings, nlohmann::json::object());
-
-    WriteFile(fifo, R"({"game_settings": {"game_over_shots": 4}})");
-    bool initialised = false;
-    for (int i = 0; i < 500 && !initialised; ++i) {  // Bounded: at most about 5 seconds.
-        std::this_thread::sleep_for(10ms);
-        initialised = sdk.IsInitialized();
-    }
-    ASSERT_TRUE(initialised);
+    ASSERT_TRUE(sdk.WaitUntilInitialized(30s));
     auto snapshot = sdk.GameSettings();
     EXPECT_EQ(snapshot.revision, 1u);
-    EXPECT_EQ(snapshot.gameSettings, nlohmann::json({{"game_over_shots", 4}}));
+    EXPECT_EQ(snapshot.gameSettings, nlohmann::json::object());
+    EXPECT_TRUE(log.Contains(fifo.string(), spdlog::level::warn));
+    EXPECT_TRUE(log.Contains("not a regular file", spdlog::level::warn));
 }
 
 TEST_F(StandInSdkTest, TheFileComesFromTheSettingElseTheContentFolderElseNowhere) {

@@ -12,6 +12,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/storage/FileReading.h"
+
 namespace engine {
 
 namespace {
@@ -23,29 +25,15 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 
 enum class FileRead { Ok, Missing, Error };
 
+// A saved file is read only when it is a regular file of sane size (see FileReading): a FIFO or
+// a device put in its place counts as damage, and is moved aside like any other.
 FileRead ReadWhole(const std::filesystem::path& path, std::string& text, std::string& why) {
-    text.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return FileRead::Missing;
-        why = ErrnoText(errno);
-        return FileRead::Error;
+    switch (ReadRegularFile(path, MAX_SAVED_FILE_BYTES, text, why)) {
+        case FileReadResult::Ok: return FileRead::Ok;
+        case FileReadResult::Missing: return FileRead::Missing;
+        case FileReadResult::Refused: break;
     }
-    char buffer[16 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            why = ErrnoText(errno);
-            ::close(fd);
-            return FileRead::Error;
-        }
-    }
-    ::close(fd);
-    return FileRead::Ok;
+    return FileRead::Error;
 }
 
 bool WriteAll(int fd, std::string_view content) {
@@ -83,7 +71,7 @@ bool WriteDurably(const std::filesystem::path& path, std::string_view content) {
 
 // A rename is only durable once the folder that holds the names is flushed too. Some file
 // systems refuse to sync a folder; the rename is still atomic there, so that is not an error.
-void SyncFolder(const std::filesystem::path& folder) {
+void SyncFolderNow(const std::filesystem::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -113,6 +101,10 @@ bool AtomicFile::MakeBackup() const {
     const std::filesystem::path backup = BackupPath();
     const std::filesystem::path staged = WithSuffix(".bak.new");
     UnlinkIfPresent(staged);
+    // Only a saved file is worth a backup: whatever else sits at the path (a FIFO, a device)
+    // is replaced, and the backup of the last good version stays.
+    struct stat info {};
+    if (::lstat(_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return true;
     // A second name for the current file costs no copy and no flush of data.
     if (::link(_path.c_str(), staged.c_str()) != 0) {
         if (errno == ENOENT) return true;  // Nothing to back up yet.
@@ -130,54 +122,87 @@ bool AtomicFile::MakeBackup() const {
     return true;
 }
 
-bool AtomicFile::Write(std::string_view content) const {
+bool AtomicFile::Stage(std::string_view content, std::string& why) const {
     const std::filesystem::path folder = _path.parent_path();
     if (!folder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            spdlog::warn("Cannot create the folder {} for {}: {}", folder.string(), _path.string(),
-                         ec.message());
+            why = "cannot create the folder " + folder.string() + ": " + ec.message();
             return false;
         }
     }
-
     const std::filesystem::path temp = TempPath();
     if (!WriteDurably(temp, content)) {
-        spdlog::warn("Cannot write {}: {}", temp.string(), ErrnoText(errno));
+        why = "cannot write " + temp.string() + ": " + ErrnoText(errno);
         return false;
     }
+    return true;
+}
 
+bool AtomicFile::Publish(std::string& why) const { return PublishStaged(why) == Published::Done; }
+
+AtomicFile::Published AtomicFile::PublishStaged(std::string& why) const {
     BeforeRenameHook hook;
     {
         std::lock_guard lock(g_hookMutex);
         hook = g_beforeRename;
     }
-    if (hook && !hook(_path)) return false;
-
+    if (hook && !hook(_path)) {
+        why = "stopped before the rename of " + _path.string();
+        return Published::Stopped;
+    }
     if (!MakeBackup()) {
         // The backup is a second line of defence; the write itself is still safe without it.
         spdlog::warn("Cannot keep a backup of {}: {}", _path.string(), ErrnoText(errno));
     }
+    const std::filesystem::path temp = TempPath();
     if (::rename(temp.c_str(), _path.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        spdlog::warn("Cannot replace {}: {}", _path.string(), ErrnoText(error));
-        return false;
+        // The staged file stays: in a set whose journal is written, the next start still
+        // publishes it, so the set ends whole.
+        why = "cannot replace " + _path.string() + ": " + ErrnoText(errno);
+        return Published::Failed;
     }
-    SyncFolder(folder);
-    return true;
+    return Published::Done;
 }
 
-bool AtomicFile::Remove() const {
+bool AtomicFile::Delete(std::string& why) const {
     // The backup goes first: a file without its backup is a plain saved file, while a backup
     // without its file would be read back as if the file had been damaged.
     int error = 0;
     for (const std::filesystem::path& p : {BackupPath(), _path, TempPath()})
         if (!UnlinkIfPresent(p) && error == 0) error = errno;
-    if (error != 0) spdlog::warn("Cannot delete {}: {}", _path.string(), ErrnoText(error));
-    SyncFolder(_path.parent_path());
+    if (error != 0) why = "cannot delete " + _path.string() + ": " + ErrnoText(error);
     return error == 0;
+}
+
+void AtomicFile::SyncFolder(const std::filesystem::path& folder) { SyncFolderNow(folder); }
+
+bool AtomicFile::Write(std::string_view content) const {
+    std::string why;
+    if (!Stage(content, why)) {
+        spdlog::warn("Cannot save {}: {}", _path.string(), why);
+        return false;
+    }
+
+    switch (PublishStaged(why)) {
+        case Published::Done: break;
+        case Published::Stopped: return false;  // As a crash would: the staged file stays.
+        case Published::Failed:
+            ::unlink(TempPath().c_str());
+            spdlog::warn("Cannot save {}: {}", _path.string(), why);
+            return false;
+    }
+    SyncFolder(_path.parent_path());
+    return true;
+}
+
+bool AtomicFile::Remove() const {
+    std::string why;
+    bool ok = Delete(why);
+    if (!ok) spdlog::warn("{}", why);
+    SyncFolder(_path.parent_path());
+    return ok;
 }
 
 AtomicFile::ReadStatus AtomicFile::Read(const Parser& parse) const {

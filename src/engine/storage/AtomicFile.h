@@ -12,7 +12,9 @@
 // but fails, it is moved aside as "<name>.corrupt" (so the data is kept for a look, and the
 // path is free), a warning names it, and the backup is tried instead. A missing file with a
 // readable backup also reads the backup: Remove deletes the backup first, so that state only
-// comes from a damaged file moved aside before a newer one was written.
+// comes from a damaged file moved aside before a newer one was written. Only a regular file of
+// at most MAX_SAVED_FILE_BYTES is read (see FileReading); a FIFO, a device or a folder in its
+// place counts as damage, and is moved aside without ever being opened for a blocking read.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -48,13 +50,28 @@ public:
     bool Remove() const;
     ReadStatus Read(const Parser& parse) const;
 
+    // The steps of Write, for a set of files saved as one (see SaveSet); they say in `why`
+    // what failed. Stage puts the content in "<name>.new" and flushes it; Publish keeps the
+    // current file as the backup and renames the staged one over it (the hook below runs
+    // first); Delete removes the backup, the file and a staged leftover. None of them flushes
+    // the folder.
+    bool Stage(std::string_view content, std::string& why) const;
+    bool Publish(std::string& why) const;
+    bool Delete(std::string& why) const;
+    // Makes the renames and deletions in `folder` durable.
+    static void SyncFolder(const std::filesystem::path& folder);
+
     // Test seam: called with the file's path after the new content is on disk and before the
-    // rename that would publish it. Returning false stops the write there, as a crash would,
-    // leaving "<name>.new" behind. Called on whichever thread writes. Pass nullptr to clear.
+    // rename that would publish it (by Write, and by Publish for the files of a SaveSet).
+    // Returning false stops the write there, as a crash would, leaving "<name>.new" behind.
+    // Called on whichever thread writes. Pass nullptr to clear. (A crash in the middle of a
+    // set is SaveSet's own seam.)
     using BeforeRenameHook = std::function<bool(const std::filesystem::path& file)>;
     static void SetBeforeRenameHookForTests(BeforeRenameHook hook);
 
 private:
+    enum class Published { Done, Stopped, Failed };  // Stopped: by the test hook.
+    Published PublishStaged(std::string& why) const;
     std::filesystem::path WithSuffix(const char* suffix) const;
     bool MakeBackup() const;
 

@@ -19,28 +19,13 @@ BackgroundWriter::~BackgroundWriter() {
     _thread.join();
 }
 
-void BackgroundWriter::Write(const std::filesystem::path& path, std::string content) {
+void BackgroundWriter::Commit(SaveSet set) {
+    if (set.Empty()) return;
     {
         std::lock_guard lock(_mutex);
-        // Only the latest request for this path may absorb the new content: merging past a
-        // deletion would bring back the file that the deletion removed.
-        for (auto it = _queue.rbegin(); it != _queue.rend(); ++it) {
-            if (it->path != path) continue;
-            if (it->content) {
-                it->content = std::move(content);
-                return;
-            }
-            break;
-        }
-        _queue.push_back(Job{path, std::move(content)});
-    }
-    _wake.notify_one();
-}
-
-void BackgroundWriter::Remove(const std::filesystem::path& path) {
-    {
-        std::lock_guard lock(_mutex);
-        _queue.push_back(Job{path, std::nullopt});
+        // Only the set queued last may take the new one in: joining one further ahead would
+        // move these changes before the sets queued between.
+        if (_queue.empty() || !_queue.back().Absorb(set)) _queue.push_back(std::move(set));
     }
     _wake.notify_one();
 }
@@ -55,19 +40,15 @@ void BackgroundWriter::Run() {
     for (;;) {
         _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
         if (_queue.empty()) break;  // Stopping, and everything is written.
-        Job job = std::move(_queue.front());
+        SaveSet set = std::move(_queue.front());
         _queue.pop_front();
         _busy = true;
         lock.unlock();
         try {
-            AtomicFile file(job.path);
-            if (job.content)
-                file.Write(*job.content);
-            else
-                file.Remove();
+            CommitAndRecord(std::move(set));
         } catch (const std::exception& e) {
             // A failed save must not take the writer down with it: later saves still count.
-            spdlog::error("Saving {} failed: {}", job.path.string(), e.what());
+            spdlog::error("Saving failed: {}", e.what());
         }
         lock.lock();
         _busy = false;

@@ -1,11 +1,12 @@
 #pragma once
-// BackgroundWriter: a FileWriter whose writes happen on a thread of its own.
+// BackgroundWriter: a FileWriter whose saves happen on a thread of its own.
 //
-// Requests wait in one queue and are carried out in the order they were made. A write to a
-// file that already has a write waiting (not yet started) gives that waiting write the newer
-// content instead of queueing a second one: under a burst of saves each file is written once,
-// with its last content, and files keep the order in which they were first queued. A deletion
-// is never merged, so a write, a deletion and a write of the same file stay three steps.
+// Sets wait in one queue and are committed in the order they were made. A set made while the
+// last one queued is still waiting (not yet started) joins it instead of queueing a second
+// one, when the two saved as one end where they would one after the other (SaveSet::Absorb):
+// under a burst of saves each file is written once, with its last content, files keep the
+// order in which they were first queued, and a set is never split. A write after a deletion
+// of the same file never joins it, so a write, a deletion and a write stay three steps.
 //
 // Flush blocks until the queue is empty and the thread idle; the destructor flushes too, so a
 // save made just before the program quits reaches the disk. Call Flush explicitly at quit
@@ -14,7 +15,6 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -29,22 +29,16 @@ public:
     BackgroundWriter(const BackgroundWriter&) = delete;
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
-    void Write(const std::filesystem::path& path, std::string content) override;
-    void Remove(const std::filesystem::path& path) override;
+    void Commit(SaveSet set) override;
     void Flush() override;
 
 private:
-    struct Job {
-        std::filesystem::path path;
-        std::optional<std::string> content;  // None: delete the file.
-    };
-
     void Run();
 
     std::mutex _mutex;
     std::condition_variable _wake;  // The writer thread waits here for work.
     std::condition_variable _idle;  // Flush waits here for an empty queue.
-    std::deque<Job> _queue;
+    std::deque<SaveSet> _queue;
     bool _busy = false;
     bool _stopping = false;
     std::thread _thread;

@@ -1,38 +1,67 @@
 #pragma once
-// FileWriter: where the saved files of the game go. The game asks for whole-file writes and
-// deletions; an implementation decides when they reach the disk. DirectWriter does it at once
-// on the calling thread; BackgroundWriter hands it to a thread of its own, so that a save does
-// not stall the frame (a flushed atomic write costs milliseconds on a phone's flash).
+// FileWriter: where the saved files of the game go. The game hands over sets of whole-file
+// writes and deletions (SaveSet: all or nothing across the files of one save); an
+// implementation decides when they reach the disk. DirectWriter does it at once on the calling
+// thread; BackgroundWriter hands it to a thread of its own, so that a save does not stall the
+// frame (a flushed atomic write costs milliseconds on a phone's flash).
 //
 // Every implementation keeps the order of the requests for each file, so the last content
 // asked for is the one that stays, and a read through the writer sees every earlier write.
+//
+// A save that cannot reach the disk (a read-only or full folder, no permission) does not stop
+// the game. The writer keeps the set and tries it again, joined with the next one, at the next
+// save; it warns once when saving starts to fail and says so when it works again, and Status
+// tells whether the last save reached the disk.
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/SaveSet.h"
 
 namespace engine {
+
+struct SaveStatus {
+    bool savedToDisk = true;  // The last save reached the disk (true before any save).
+    std::string error;        // Why it did not, when it did not.
+};
 
 class FileWriter {
 public:
     virtual ~FileWriter() = default;
 
+    // Saves the set as one (see SaveSet).
+    virtual void Commit(SaveSet set) = 0;
     // Replaces the whole content of `path` (atomically, see AtomicFile).
-    virtual void Write(const std::filesystem::path& path, std::string content) = 0;
+    void Write(const std::filesystem::path& path, std::string content);
     // Deletes `path` and its backup.
-    virtual void Remove(const std::filesystem::path& path) = 0;
-    // Returns once every write and deletion asked for before the call is on disk.
+    void Remove(const std::filesystem::path& path);
+    // Returns once every write and deletion asked for before the call is on disk (or has
+    // failed, see Status).
     virtual void Flush() = 0;
 
     // Reads `path` as AtomicFile::Read does, after the writes asked for before it.
     AtomicFile::ReadStatus Read(const std::filesystem::path& path, const AtomicFile::Parser& parse);
+
+    // The outcome of the last save carried out; Flush first to include every save asked for.
+    SaveStatus Status() const;
+
+protected:
+    // Commits `set` after what is left of an earlier save that failed, and records the outcome.
+    // Called by one thread at a time (the one that writes).
+    void CommitAndRecord(SaveSet set);
+
+private:
+    mutable std::mutex _statusMutex;
+    SaveStatus _status;
+    std::deque<SaveSet> _unsaved;  // Failed saves, in order, tried again with the next one.
 };
 
 // Writes on the calling thread: each call returns when the file is on disk.
 class DirectWriter final : public FileWriter {
 public:
-    void Write(const std::filesystem::path& path, std::string content) override;
-    void Remove(const std::filesystem::path& path) override;
+    void Commit(SaveSet set) override { CommitAndRecord(std::move(set)); }
     void Flush() override {}
 };
 

@@ -68,18 +68,30 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 void Preferences::DeleteAll() {
+    SaveSet set;
+    DeleteAll(set);
+    _writer->Commit(std::move(set));
+}
+
+void Preferences::DeleteAll(SaveSet& set) {
     // Nothing of the old file matters any more, so it is not read first.
     _loaded = true;
     _values.clear();
     _dirty = false;
-    _writer->Remove(_file);
+    set.Remove(_file);
 }
 
 void Preferences::Save() {
+    SaveSet set;
+    AddTo(set);
+    if (!set.Empty()) _writer->Commit(std::move(set));
+}
+
+void Preferences::AddTo(SaveSet& set) {
     if (!_dirty) return;
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [key, value] : _values) object[key] = value;
-    _writer->Write(_file, JsonFields::Dump(object));
+    set.Write(_file, JsonFields::Dump(object));
     _dirty = false;
 }
 

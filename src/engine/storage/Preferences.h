@@ -29,6 +29,10 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     void Save();
+    // The same two for a save of several files as one: the change joins `set` instead of
+    // going to the writer alone. AddTo adds nothing when nothing changed.
+    void DeleteAll(SaveSet& set);
+    void AddTo(SaveSet& set);
 
     const std::filesystem::path& File() const { return _file; }
 
