@@ -73,6 +73,9 @@ TEST(GameManagerCost, TheNextSkinCostsByTheRuleChosen) {
     EXPECT_EQ(GameManager::CostOf(0, true, 100, 2), 50);
     EXPECT_EQ(GameManager::CostOf(3, false, 100, 2), 300);
     EXPECT_EQ(GameManager::CostOf(0, false, 100, 2), 0);
+    // Prices beyond int are held at its top, not wrapped (nor left undefined).
+    EXPECT_EQ(GameManager::CostOf(12, true, 100000, 1000), 2147483647);
+    EXPECT_EQ(GameManager::CostOf(2147483647, false, 100000, 2), 2147483647);
 }
 
 // The stand-in SDK, counting what the game manager asks of it.
