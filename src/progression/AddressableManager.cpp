@@ -126,19 +126,22 @@ void AddressableManager::CollectSceneInfo() {
         {config.boss_levels, "boss_levels", _levelList.bossLevels, "bossLevels", LevelType::Boss},
     };
     for (const Source& s : sources) {
-        const std::string packagedSource = fmt::format("the level list '{}' (\"{}\")", levelList, s.packagedKey);
+        const std::string packagedSource =
+            fmt::format("the level list '{}' (\"{}\")", levelList, s.packagedKey);
         if (s.remote.empty()) {
             AddScenes(s.packaged, s.type, packagedSource);
             continue;
         }
         const std::size_t first = _sceneInfoList.size();
-        AddScenes(ParseLevels(s.remote, ','), s.type, fmt::format("the remote configuration's \"{}\"", s.key));
+        AddScenes(ParseLevels(s.remote, ','), s.type,
+                  fmt::format("the remote configuration's \"{}\"", s.key));
         // The level manager would index nothing of this type, and the level selection would
         // wait for a level of it for ever: the remote list is given up for the packaged one.
         if (!HasIndexableScene(first)) {
-            spdlog::warn("catalogue: the remote configuration's \"{}\" names no {} level the content has; {} is "
-                         "used instead",
-                         s.key, ToString(s.type), packagedSource);
+            spdlog::warn(
+                "catalogue: the remote configuration's \"{}\" names no {} level the content has; {} is "
+                "used instead",
+                s.key, ToString(s.type), packagedSource);
             _sceneInfoList.resize(first);
             AddScenes(s.packaged, s.type, packagedSource);
         }
@@ -151,8 +154,9 @@ bool AddressableManager::HasIndexableScene(std::size_t first) const {
     for (std::size_t i = first; i < _sceneInfoList.size(); ++i) {
         const std::string& name = _sceneInfoList[i].sceneName;
         if (name.find("default") != std::string::npos || name == startingLevel) continue;
-        bool earlier = std::any_of(_sceneInfoList.begin(), _sceneInfoList.begin() + static_cast<std::ptrdiff_t>(first),
-                                   [&](const SceneInfo& info) { return info.sceneName == name; });
+        bool earlier =
+            std::any_of(_sceneInfoList.begin(), _sceneInfoList.begin() + static_cast<std::ptrdiff_t>(first),
+                        [&](const SceneInfo& info) { return info.sceneName == name; });
         int number = 0;
         if (!earlier && ParseSceneLevelNumber(name, number)) return true;
     }
@@ -171,8 +175,8 @@ void AddressableManager::AddScenes(const std::vector<std::string>& names, LevelT
         // A scene that is not there would be asked for and never come: the stage before it would
         // wait for it for ever.
         if (!name.empty() && !engine::Assets::Get().HasScene(name)) {
-            spdlog::warn("catalogue: {} names the scene {}, which the content does not have; it is dropped", source,
-                         Quoted(name));
+            spdlog::warn("catalogue: {} names the scene {}, which the content does not have; it is dropped",
+                         source, Quoted(name));
             continue;
         }
         _sceneInfoList.push_back(SceneInfo{name, type});

@@ -107,7 +107,8 @@ void WarnWrongType(const char* key, const char* expected, const nlohmann::json& 
 }
 
 void WarnClamped(const char* key, const nlohmann::json& value, const std::string& used) {
-    spdlog::warn("remote configuration: \"{}\" is {}, outside the range it can use; using {}", key, value.dump(), used);
+    spdlog::warn("remote configuration: \"{}\" is {}, outside the range it can use; using {}", key,
+                 value.dump(), used);
 }
 
 bool ReadInto(const char* key, const nlohmann::json& value, Range range, int& field) {

@@ -134,7 +134,8 @@ const char* StandInSdk::InterstitialRefusal() const {
     if (_lastLevelStarted <= pacing.interstitialFreeLevels) return "first levels";
     double now = GameSeconds();
     if (now < pacing.interstitialFreeSeconds) return "first seconds";
-    if (_lastInterstitialAt && now - *_lastInterstitialAt < pacing.secondsBetweenInterstitials) return "too soon";
+    if (_lastInterstitialAt && now - *_lastInterstitialAt < pacing.secondsBetweenInterstitials)
+        return "too soon";
     return nullptr;
 }
 

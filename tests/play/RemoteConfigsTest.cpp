@@ -37,7 +37,8 @@ constexpr double GAME_SECONDS_PER_LEVEL = 600;
 // the remote configuration; these files (all with "use_puck_super": true) and random super
 // pucks are left out until then. Set to true once a super puck always ends its flight.
 constexpr bool SUPER_PUCK_FLIGHTS_END = false;
-const std::array SUPER_PUCK_FILES = {"0043.json", "0225.json", "0309.json", "0322.json", "0450.json", "0539.json"};
+const std::array SUPER_PUCK_FILES = {"0043.json", "0225.json", "0309.json",
+                                     "0322.json", "0450.json", "0539.json"};
 
 struct RunOutcome {
     std::vector<LevelReport> played;
@@ -49,7 +50,8 @@ struct RunOutcome {
 // Plays `levels` levels as `rinkrelay --headless --bot --levels L --seed S --data-dir D
 // --remote-config F` does. Every run of this file goes through here, so a check of what the
 // game touches (the files it opens, say) can be put around the run in one place.
-RunOutcome PlayWithRemoteConfig(const fs::path& remoteConfig, std::uint64_t seed, int levels, const fs::path& dataDir) {
+RunOutcome PlayWithRemoteConfig(const fs::path& remoteConfig, std::uint64_t seed, int levels,
+                                const fs::path& dataDir) {
     game::StatisticsManager::ResetForTests();
     runner::SessionSettings settings;
     settings.seed = seed;
@@ -143,7 +145,8 @@ private:
     nlohmann::json OwnType(const std::string& key, const nlohmann::json& defaultValue) {
         if (defaultValue.is_boolean()) return Below(2) == 0;
         if (defaultValue.is_number_integer()) return Integer();
-        if (defaultValue.is_number_float()) return Pick(std::vector<double>{0.0, 1.0, 0.5, -1.0, 1e39, -1e308, 1e-308, 3.5});
+        if (defaultValue.is_number_float())
+            return Pick(std::vector<double>{0.0, 1.0, 0.5, -1.0, 1e39, -1e308, 1e-308, 3.5});
         if (key == "simple_levels" || key == "coin_levels" || key == "boss_levels") return SceneList();
         if (key == "stageTemplate") return Letters("sScCbBx ", Below(3) == 0 ? 400 : 1 + Below(12));
         if (key == "levels_shots_count") return ShotsList();
@@ -155,9 +158,9 @@ private:
         constexpr std::int64_t INT_MIN_ = std::numeric_limits<int>::min();
         switch (Below(4)) {
             case 0:
-                return Pick(std::vector<std::int64_t>{0, 1, -1, 2, 3, 7, 100, INT_MAX_, INT_MIN_, INT_MAX_ + 1, INT_MIN_ - 1,
-                                                      std::numeric_limits<std::int64_t>::max(),
-                                                      std::numeric_limits<std::int64_t>::min()});
+                return Pick(std::vector<std::int64_t>{
+                    0, 1, -1, 2, 3, 7, 100, INT_MAX_, INT_MIN_, INT_MAX_ + 1, INT_MIN_ - 1,
+                    std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()});
             case 1:
                 return std::numeric_limits<std::uint64_t>::max();
             case 2:
@@ -169,34 +172,62 @@ private:
 
     nlohmann::json OtherType() {
         switch (Below(7)) {
-            case 0: return nullptr;
-            case 1: return "12";
-            case 2: return 1.5;
-            case 3: return nlohmann::json::array({1, 2});
-            case 4: return nlohmann::json::object({{"game_settings", nlohmann::json::object()}});
-            case 5: return 1e30;
-            default: return Below(2) == 0;
+            case 0:
+                return nullptr;
+            case 1:
+                return "12";
+            case 2:
+                return 1.5;
+            case 3:
+                return nlohmann::json::array({1, 2});
+            case 4:
+                return nlohmann::json::object({{"game_settings", nlohmann::json::object()}});
+            case 5:
+                return 1e30;
+            default:
+                return Below(2) == 0;
         }
     }
 
     std::string OddString() {
-        return Pick(std::vector<std::string>{"", " ", "../", "/etc/passwd", "level_0010", "é中😀\u200b", std::string("a\0b", 3),
-                                             "%s%n%x", std::string(3000, 'x'), "\n"});
+        return Pick(std::vector<std::string>{"", " ", "../", "/etc/passwd", "level_0010", "é中😀\u200b",
+                                             std::string("a\0b", 3), "%s%n%x", std::string(3000, 'x'), "\n"});
     }
 
     std::string Letters(std::string_view alphabet, int count) {
         std::string out;
-        for (int i = 0; i < count; ++i) out += alphabet[static_cast<std::size_t>(Below(static_cast<int>(alphabet.size())))];
+        for (int i = 0; i < count; ++i)
+            out += alphabet[static_cast<std::size_t>(Below(static_cast<int>(alphabet.size())))];
         return out;
     }
 
     // Names of every kind a list could hold, joined by commas with or without white space.
     std::string SceneList() {
-        static const std::vector<std::string> names = {
-            "level_0010", "level_0020", "level_0490", "level_1013", "coins_level_0010", "coins_level_0130",
-            "boss_level_0001", "boss_level_0032", "level_0000", "level_9990", "level_-10", "level_2147483647",
-            "level_default", "Game", "Boot", "test_stage_goal", "level_0010/../level_0020", "../../etc/passwd",
-            "C:level_0050", "level", "level_", "level_0010.scene.json", "", " ", "level_0010\n"};
+        static const std::vector<std::string> names = {"level_0010",
+                                                       "level_0020",
+                                                       "level_0490",
+                                                       "level_1013",
+                                                       "coins_level_0010",
+                                                       "coins_level_0130",
+                                                       "boss_level_0001",
+                                                       "boss_level_0032",
+                                                       "level_0000",
+                                                       "level_9990",
+                                                       "level_-10",
+                                                       "level_2147483647",
+                                                       "level_default",
+                                                       "Game",
+                                                       "Boot",
+                                                       "test_stage_goal",
+                                                       "level_0010/../level_0020",
+                                                       "../../etc/passwd",
+                                                       "C:level_0050",
+                                                       "level",
+                                                       "level_",
+                                                       "level_0010.scene.json",
+                                                       "",
+                                                       " ",
+                                                       "level_0010\n"};
         static const std::vector<std::string> separators = {",", ", ", " ,", ",\t", ",,"};
         std::string out;
         int count = Below(6);
@@ -212,9 +243,11 @@ private:
         int count = Below(4);
         for (int i = 0; i < count; ++i) {
             if (i > 0) out += ",";
-            out += Pick(std::vector<std::string>{"level_0010", "level_0020", "boss_level_0001", " level_0010", ""});
+            out += Pick(
+                std::vector<std::string>{"level_0010", "level_0020", "boss_level_0001", " level_0010", ""});
             out += Pick(std::vector<std::string>{"=", "==", "=-", ""});
-            out += Pick(std::vector<std::string>{"1", "3", "0", "-5", "2147483647", "-2147483648", "99999999999", "x", ""});
+            out += Pick(std::vector<std::string>{"1", "3", "0", "-5", "2147483647", "-2147483648",
+                                                 "99999999999", "x", ""});
         }
         return out;
     }
@@ -229,8 +262,8 @@ TEST_P(RandomRemoteConfig, ThreeLevelsEndNormally) {
     testsupport::TempDir temp;
     nlohmann::json settings = RandomGameSettings(static_cast<std::uint64_t>(seed)).Make();
     const fs::path file = temp / "remote_config.json";
-    std::ofstream(file, std::ios::binary)
-        << nlohmann::json{{"game_settings", settings}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::ofstream(file, std::ios::binary) << nlohmann::json{{"game_settings", settings}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
     SCOPED_TRACE(settings.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace).substr(0, 2000));
     RunOutcome outcome;
     ASSERT_NO_THROW(outcome = PlayWithRemoteConfig(file, static_cast<std::uint64_t>(seed), 3, temp / "data"));

@@ -70,7 +70,8 @@ TEST_F(AddressableManagerTest, SceneListTakesEachTypeFromItsRemoteStringOrElseTh
         {"a list written with spaces, tabs and line breaks", "level_0010, level_0020,\tlevel_0030\n",
          " coins_level_0040 ", "\r\nboss_level_0002",
          Concat({Scenes({"level_0010", "level_0020", "level_0030"}, LevelType::Simple),
-                 Scenes({"coins_level_0040"}, LevelType::Coins), Scenes({"boss_level_0002"}, LevelType::Boss)})},
+                 Scenes({"coins_level_0040"}, LevelType::Coins),
+                 Scenes({"boss_level_0002"}, LevelType::Boss)})},
         {"types in fixed order whatever the strings hold", "coins_level_0010", "boss_level_0001",
          "level_0010",
          Concat({Scenes({"coins_level_0010"}, LevelType::Simple),
@@ -110,7 +111,8 @@ TEST_F(AddressableManagerTest, ScenesTheContentLacksAreDroppedWithAWarningNaming
     EXPECT_EQ(catalogue->GetSceneList(), Concat({Scenes({"level_0010", "level_0020"}, LevelType::Simple),
                                                  Scenes({"coins_level_0010"}, LevelType::Coins),
                                                  Scenes({"boss_level_0001"}, LevelType::Boss)}));
-    for (const char* missing : {"\"level_9990\"", "\"level_-10\"", "\"level_2147483647\"", "\"boss_level_0404\""})
+    for (const char* missing :
+         {"\"level_9990\"", "\"level_-10\"", "\"level_2147483647\"", "\"boss_level_0404\""})
         EXPECT_TRUE(log.Contains(missing, spdlog::level::warn)) << missing;
     EXPECT_TRUE(log.Contains("\"simple_levels\" names the scene \"level_9990\"", spdlog::level::warn));
     EXPECT_TRUE(log.Contains("\"boss_levels\" names the scene \"boss_level_0404\"", spdlog::level::warn));
@@ -145,7 +147,8 @@ TEST_F(AddressableManagerTest, ARemoteListLeavingItsTypeWithoutAnIndexableSceneG
             if (info.levelType == LevelType::Simple) simple.push_back(info);
         if (c.fallsBack) {
             EXPECT_EQ(simple, packagedSimple);
-            EXPECT_TRUE(log.Contains("\"simple_levels\" names no Simple level the content has", spdlog::level::warn));
+            EXPECT_TRUE(
+                log.Contains("\"simple_levels\" names no Simple level the content has", spdlog::level::warn));
         } else {
             EXPECT_NE(simple, packagedSimple);
             EXPECT_FALSE(log.Contains("names no Simple level", spdlog::level::warn));

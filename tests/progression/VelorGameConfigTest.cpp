@@ -221,7 +221,8 @@ TEST(VelorGameConfigTest, NumbersOutsideTheRangeAFieldCanUseAreClampedWithAWarni
         testsupport::LogCapture log;
         auto config = VelorGameConfig::FromJson({{c.key, c.value}});
         EXPECT_EQ(config.ToJson()[c.key], c.expected) << c.key << " = " << c.value;
-        EXPECT_TRUE(log.Contains(std::string("\"") + c.key + "\"", spdlog::level::warn)) << c.key << " = " << c.value;
+        EXPECT_TRUE(log.Contains(std::string("\"") + c.key + "\"", spdlog::level::warn))
+            << c.key << " = " << c.value;
     }
     // Values within the ranges are read as they are, without a word.
     testsupport::LogCapture log;

@@ -272,12 +272,15 @@ TEST_F(StandInSdkTest, InterstitialsWaitForTheFirstLevelsAndSecondsThenComeAtMos
     std::vector<std::string> expected;
     int seq = 0;
     for (const Case& c : cases) {
-        expected.push_back(fmt::format(R"({{"event":"level_started","level":{},"seq":{}}})", c.levelStarted, ++seq));
+        expected.push_back(
+            fmt::format(R"({{"event":"level_started","level":{},"seq":{}}})", c.levelStarted, ++seq));
         if (c.declined)
-            expected.push_back(fmt::format(R"({{"event":"interstitial_declined","placement":"{}","reason":"{}","seq":{}}})",
-                                           c.placement, c.declined, ++seq));
+            expected.push_back(
+                fmt::format(R"({{"event":"interstitial_declined","placement":"{}","reason":"{}","seq":{}}})",
+                            c.placement, c.declined, ++seq));
         else
-            expected.push_back(fmt::format(R"({{"event":"interstitial","placement":"{}","seq":{}}})", c.placement, ++seq));
+            expected.push_back(
+                fmt::format(R"({{"event":"interstitial","placement":"{}","seq":{}}})", c.placement, ++seq));
     }
     EXPECT_EQ(ReadLines(sdk.CallLogPath()), expected);
 }
