@@ -56,7 +56,8 @@ void GameManager::OnDestruct() {
 void GameManager::Start() {
     SetHighQuality(isHighQualityDefault);
     GameEvents::OnStart();
-    if (VelorApp::HasSdk()) VelorApp::Sdk().LevelStarted(Korvex::SaturatingAdd(StatisticsManager::CompletedLevelCount(), 1));
+    if (VelorApp::HasSdk())
+        VelorApp::Sdk().LevelStarted(Korvex::SaturatingAdd(StatisticsManager::CompletedLevelCount(), 1));
 }
 
 bool GameManager::ChooseHighQuality(bool configured, const PlatformInfo& platform, const VelorGameConfig& config) {
