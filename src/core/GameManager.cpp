@@ -19,6 +19,7 @@
 #include "progression/LevelManager.h"
 #include "sdk/VelorApp.h"
 #include "ui/CompleteLevelPanel.h"
+#include "util/SaturatingMath.h"
 
 namespace game {
 
@@ -55,7 +56,8 @@ void GameManager::OnDestruct() {
 void GameManager::Start() {
     SetHighQuality(isHighQualityDefault);
     GameEvents::OnStart();
-    if (VelorApp::HasSdk()) VelorApp::Sdk().LevelStarted(StatisticsManager::CompletedLevelCount() + 1);
+    if (VelorApp::HasSdk())
+        VelorApp::Sdk().LevelStarted(Korvex::SaturatingAdd(StatisticsManager::CompletedLevelCount(), 1));
 }
 
 bool GameManager::ChooseHighQuality(bool configured, const PlatformInfo& platform, const VelorGameConfig& config) {
@@ -141,8 +143,10 @@ void GameManager::NextLoadEnd() {
 }
 
 void GameManager::SaveProgress() {
-    if (LevelManager::LevelType() == LevelType::Simple) _completedSimpleLevelCount += 1;
-    _completedLevelCount += 1;
+    // Saved counters stay at the top of int rather than wrap round to a negative count.
+    if (LevelManager::LevelType() == LevelType::Simple)
+        _completedSimpleLevelCount = Korvex::SaturatingAdd(_completedSimpleLevelCount, 1);
+    _completedLevelCount = Korvex::SaturatingAdd(_completedLevelCount, 1);
     StatisticsManager::SetCompletedSimpleLevelCount(_completedSimpleLevelCount);
     StatisticsManager::SetCompletedLevelCount(_completedLevelCount);
     if (VelorApp::HasSdk()) VelorApp::Sdk().LevelCompleted(_completedLevelCount, 0);
@@ -180,7 +184,7 @@ void GameManager::WinStep() {
 
 void GameManager::Next() {
     if (VelorApp::HasSdk()) {
-        VelorApp::Sdk().LevelStarted(_completedLevelCount + 1);
+        VelorApp::Sdk().LevelStarted(Korvex::SaturatingAdd(_completedLevelCount, 1));
         VelorApp::Sdk().ShowInterstitial(VelorApp::AD_INTERSTITIAL);
     }
     LevelManager::ActivateNextLevel();
@@ -208,9 +212,10 @@ void GameManager::ShowRateAppPopup() {
 }
 
 int GameManager::CostOf(int bought, bool useMultiply, int costPerSkin, int costPerSkinMultiply) {
-    if (!useMultiply) return bought * costPerSkin;
-    double factor = std::pow(static_cast<double>(costPerSkinMultiply), static_cast<double>(bought - 1));
-    return static_cast<int>(std::trunc(factor * costPerSkin));
+    // Worked out in floating point and held at int's ends: a price can grow past any count.
+    if (!useMultiply) return Korvex::SaturatingToInt(static_cast<double>(bought) * costPerSkin);
+    double factor = std::pow(static_cast<double>(costPerSkinMultiply), static_cast<double>(bought) - 1);
+    return Korvex::SaturatingToInt(std::trunc(factor * costPerSkin));
 }
 
 int GameManager::GetCost() const {

@@ -10,6 +10,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/ComponentRegistry.h"
 #include "progression/GameConfig.h"
+#include "progression/SceneNameParsing.h"
 
 namespace game {
 
@@ -125,13 +126,41 @@ void AddressableManager::CollectSceneInfo() {
         {config.boss_levels, "boss_levels", _levelList.bossLevels, "bossLevels", LevelType::Boss},
     };
     for (const Source& s : sources) {
-        if (s.remote.empty())
-            AddScenes(s.packaged, s.type,
-                      fmt::format("the level list '{}' (\"{}\")", levelList, s.packagedKey));
-        else
-            AddScenes(ParseLevels(s.remote, ','), s.type,
-                      fmt::format("the remote configuration's \"{}\"", s.key));
+        const std::string packagedSource =
+            fmt::format("the level list '{}' (\"{}\")", levelList, s.packagedKey);
+        if (s.remote.empty()) {
+            AddScenes(s.packaged, s.type, packagedSource);
+            continue;
+        }
+        const std::size_t first = _sceneInfoList.size();
+        AddScenes(ParseLevels(s.remote, ','), s.type,
+                  fmt::format("the remote configuration's \"{}\"", s.key));
+        // The level manager would index nothing of this type, and the level selection would
+        // wait for a level of it for ever: the remote list is given up for the packaged one.
+        if (!HasIndexableScene(first)) {
+            spdlog::warn(
+                "catalogue: the remote configuration's \"{}\" names no {} level the content has; {} is "
+                "used instead",
+                s.key, ToString(s.type), packagedSource);
+            _sceneInfoList.resize(first);
+            AddScenes(s.packaged, s.type, packagedSource);
+        }
     }
+}
+
+bool AddressableManager::HasIndexableScene(std::size_t first) const {
+    // The level manager's rules: a name with "default", the starting scene or a name already
+    // indexed under an earlier entry is skipped, and the name must carry a level number.
+    for (std::size_t i = first; i < _sceneInfoList.size(); ++i) {
+        const std::string& name = _sceneInfoList[i].sceneName;
+        if (name.find("default") != std::string::npos || name == startingLevel) continue;
+        bool earlier =
+            std::any_of(_sceneInfoList.begin(), _sceneInfoList.begin() + static_cast<std::ptrdiff_t>(first),
+                        [&](const SceneInfo& info) { return info.sceneName == name; });
+        int number = 0;
+        if (!earlier && ParseSceneLevelNumber(name, number)) return true;
+    }
+    return false;
 }
 
 void AddressableManager::AddScenes(const std::vector<std::string>& names, LevelType type,
@@ -143,18 +172,21 @@ void AddressableManager::AddScenes(const std::vector<std::string>& names, LevelT
                 Quoted(name));
             continue;
         }
+        // A scene that is not there would be asked for and never come: the stage before it would
+        // wait for it for ever.
+        if (!name.empty() && !engine::Assets::Get().HasScene(name)) {
+            spdlog::warn("catalogue: {} names the scene {}, which the content does not have; it is dropped",
+                         source, Quoted(name));
+            continue;
+        }
         _sceneInfoList.push_back(SceneInfo{name, type});
     }
 }
 
 std::vector<std::string> AddressableManager::ParseLevels(std::string_view levels, char separator) {
     std::vector<std::string> pieces;
-    while (true) {
-        auto at = levels.find(separator);
-        pieces.emplace_back(levels.substr(0, at));
-        if (at == std::string_view::npos) return pieces;
-        levels.remove_prefix(at + 1);
-    }
+    for (std::string_view piece : SplitSceneList(levels, separator)) pieces.emplace_back(piece);
+    return pieces;
 }
 
 const PlayerInfo* AddressableManager::Get(std::string_view playerName) const {

@@ -17,8 +17,12 @@
 // Names that select content files come from outside (the remote configuration's scene lists,
 // and skin and template names of the skin list, which the saved state refers back to). A name
 // that engine::IsSafeContentName refuses is dropped where it enters the catalogue, with an error
-// naming it, and the others still count. An empty scene name (a doubled or trailing comma) is
-// kept: the level manager drops it, as it has no level number.
+// naming it, and the others still count; so is a name the content has no scene of (it would be
+// asked for and never come), with a warning. Remote names are trimmed of the white space around
+// them ("level_0010, level_0020"). An empty scene name (a doubled or trailing comma) is kept: the
+// level manager drops it, as it has no level number. A remote list that leaves its type without
+// a single scene the level manager would index gives way to the packaged list of the type, with
+// a warning, so every type the packaged content has can always be played.
 //
 // A skin list with a name used twice or an unlock kind outside PerType is a content error: the
 // collection stops at that skin (the error is logged) and loadingEndEvent is never raised.
@@ -86,11 +90,15 @@ private:
     void ReadPackagedLists();
     void CollectPlayerInfo();
     void CollectSceneInfo();
-    // Appends (name, type) for each name that may name a scene; `source` names the list in errors.
+    // Appends (name, type) for the scenes of one list; names that are not plain content names,
+    // or that the content has no scene of, are dropped with a message naming them and `source`.
     void AddScenes(const std::vector<std::string>& names, LevelType type, std::string_view source);
+    // True when an entry from `first` on is one the level manager will index as a level.
+    bool HasIndexableScene(std::size_t first) const;
     std::vector<std::string>& KindList(const PlayerInfo& info);
 
-    // `levels` split at every `separator`; every piece, empty ones included, untrimmed, in order.
+    // `levels` split at every `separator`; every piece trimmed of surrounding white space, empty
+    // ones included, in order.
     static std::vector<std::string> ParseLevels(std::string_view levels, char separator);
 
     BossList _bossList;

@@ -164,6 +164,9 @@ void LevelManager::LoadLevelPrivate(std::optional<Bounds> bellowBounds) {
         const LevelInfo* info = FindLevelInfo(_levelType, _currentLevelNumber);
         if (!info) {
             spdlog::error("Not found isSimple {} level {}", ToString(_levelType), _currentLevelNumber);
+            info = SubstituteLevel();
+        }
+        if (!info) {
             _loadHandle.reset();
             return;
         }
@@ -173,6 +176,20 @@ void LevelManager::LoadLevelPrivate(std::optional<Bounds> bellowBounds) {
     }
     _bellowBounds = bellowBounds;
     _loadHandle = engine::Assets::Get().LoadSceneAsync(sceneName, LOAD_PRIORITY);
+}
+
+const LevelInfo* LevelManager::SubstituteLevel() {
+    // Nothing loaded would leave the stage that is played now waiting for one that never comes:
+    // the first level of the type stands in, else the first level of any type.
+    for (auto type : {_levelType, game::LevelType::Simple, game::LevelType::Coins, game::LevelType::Boss}) {
+        const std::vector<int>& numbers = GetNumberList(type);
+        if (numbers.empty()) continue;
+        spdlog::warn("the {} level {} is loaded instead", ToString(type), numbers.front());
+        _levelType = type;
+        _currentLevelNumber = numbers.front();
+        return FindLevelInfo(type, numbers.front());
+    }
+    return nullptr;
 }
 
 bool LevelManager::IsLoading() const { return _loadPending || (_loadHandle && !_loadHandle->IsDone()); }

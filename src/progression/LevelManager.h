@@ -107,6 +107,9 @@ private:
     void SetupPlayerPlaces(Level& levelObject);
     void SetupPlayerPlace(Level& levelObject, PlayerPlace& place);
     void LoadLevelPrivate(std::optional<engine::Bounds> bellowBounds);
+    // For a level number the index does not have: the level loaded instead (made the current
+    // type and number), or nullptr when the index is empty.
+    const LevelInfo* SubstituteLevel();
     engine::Coroutine LoadLevelSequence(std::optional<engine::Bounds> bellowBounds);
     engine::Coroutine NextLevelActivation();
     engine::Coroutine UpdateSkinSequence(engine::Ref<Level> levelObject, bool existingAddressable);

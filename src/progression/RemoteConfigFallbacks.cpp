@@ -20,16 +20,6 @@ std::string Quoted(std::string_view name) {
     return nlohmann::json(std::string(name)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::vector<std::string_view> SplitAtCommas(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    while (true) {
-        auto comma = text.find(',');
-        pieces.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) return pieces;
-        text.remove_prefix(comma + 1);
-    }
-}
-
 bool TemplateUses(std::string_view stageTemplate, char letter) {
     for (char c : stageTemplate)
         if (c == letter || c == letter - 'a' + 'A') return true;
@@ -59,7 +49,7 @@ const std::array SCENE_LISTS = {
 int IndexableScenes(std::string_view list, const char* key, std::set<std::string, std::less<>>& indexed,
                     bool report) {
     int count = 0;
-    for (std::string_view name : SplitAtCommas(list)) {
+    for (std::string_view name : SplitSceneList(list)) {
         if (name.empty()) continue;  // A doubled or trailing comma: dropped later, no number.
         if (!engine::IsSafeContentName(name)) {
             if (report)

@@ -10,9 +10,24 @@ bool IsWhiteSpace(char c) {
 }
 }  // namespace
 
-bool ParseDecimalInt(std::string_view text, int& value) {
+std::string_view TrimWhiteSpace(std::string_view text) {
     while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::vector<std::string_view> SplitSceneList(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    while (true) {
+        auto at = text.find(separator);
+        pieces.push_back(TrimWhiteSpace(text.substr(0, at)));
+        if (at == std::string_view::npos) return pieces;
+        text.remove_prefix(at + 1);
+    }
+}
+
+bool ParseDecimalInt(std::string_view text, int& value) {
+    text = TrimWhiteSpace(text);
     // from_chars takes a "-" but not a "+"; a "+" followed by another sign stays an error.
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <variant>
 
@@ -16,35 +18,64 @@ namespace {
 using Member = std::variant<int VelorGameConfig::*, float VelorGameConfig::*, bool VelorGameConfig::*,
                             std::string VelorGameConfig::*>;
 
+constexpr double INT_LOW = std::numeric_limits<int>::min();
+constexpr double INT_HIGH = std::numeric_limits<int>::max();
+
+// The range of values a number can take and still mean something: coins the economy can pay
+// and add up, a count of throws or bounces a level can reach, a percent, a probability. A
+// remote number outside it is clamped to it (with a warning naming the key), so nothing
+// downstream has to guard its arithmetic against the ends of int. A non-positive step keeps
+// its own fallback (RemoteConfigFallbacks.h). Fields only compared with a device's figures, or
+// not read at all, take any int.
+struct Range {
+    double low = INT_LOW;
+    double high = INT_HIGH;
+};
+
+constexpr double MAX_COINS = VelorGameConfig::MAX_REMOTE_COINS;
+constexpr double MAX_COUNT = VelorGameConfig::MAX_REMOTE_COUNT;
+constexpr Range COINS{0, MAX_COINS};
+// A throw limit of 0 or less means "no limit"; -1 keeps that meaning for anything below.
+constexpr Range SHOTS{-1, MAX_COUNT};
+constexpr Range COUNT{0, MAX_COUNT};
+constexpr Range PERCENT{0, 100};
+constexpr Range PROBABILITY{0, 1};
+constexpr Range ANY{};
+
 struct Field {
     const char* key;
     Member member;
+    Range range = ANY;
 };
 
 // Every remote key, in the record's declared order: reading and writing both walk this table,
 // so a field cannot be read under one name and written under another.
 constexpr std::array FIELDS = {
-    Field{"begin_prize_coin", &VelorGameConfig::begin_prize_coin},
-    Field{"end_prize_coin", &VelorGameConfig::end_prize_coin},
-    Field{"boss_coin_min", &VelorGameConfig::boss_coin_min},
-    Field{"boss_coin_max", &VelorGameConfig::boss_coin_max},
-    Field{"gift_coin_min", &VelorGameConfig::gift_coin_min},
-    Field{"gift_coin_max", &VelorGameConfig::gift_coin_max},
-    Field{"stepPrizeCoin", &VelorGameConfig::stepPrizeCoin},
-    Field{"multiplyCoins", &VelorGameConfig::multiplyCoins},
-    Field{"costPerSkin", &VelorGameConfig::costPerSkin},
-    Field{"costPerSkinMultiply", &VelorGameConfig::costPerSkinMultiply},
-    Field{"gift_per_level", &VelorGameConfig::gift_per_level},
-    Field{"gift_skin_chance", &VelorGameConfig::gift_skin_chance},
+    Field{"begin_prize_coin", &VelorGameConfig::begin_prize_coin, COINS},
+    Field{"end_prize_coin", &VelorGameConfig::end_prize_coin, COINS},
+    Field{"boss_coin_min", &VelorGameConfig::boss_coin_min, COINS},
+    Field{"boss_coin_max", &VelorGameConfig::boss_coin_max, COINS},
+    Field{"gift_coin_min", &VelorGameConfig::gift_coin_min, COINS},
+    Field{"gift_coin_max", &VelorGameConfig::gift_coin_max, COINS},
+    Field{"stepPrizeCoin", &VelorGameConfig::stepPrizeCoin, Range{INT_LOW, MAX_COINS}},
+    Field{"multiplyCoins", &VelorGameConfig::multiplyCoins, Range{0, VelorGameConfig::MAX_REMOTE_FACTOR}},
+    Field{"costPerSkin", &VelorGameConfig::costPerSkin, COINS},
+    Field{"costPerSkinMultiply", &VelorGameConfig::costPerSkinMultiply,
+          Range{0, VelorGameConfig::MAX_REMOTE_FACTOR}},
+    Field{"gift_per_level", &VelorGameConfig::gift_per_level, COUNT},
+    Field{"gift_skin_chance", &VelorGameConfig::gift_skin_chance, PROBABILITY},
     Field{"use_default_graphic", &VelorGameConfig::use_default_graphic},
     Field{"game_over", &VelorGameConfig::game_over},
-    Field{"game_over_shots", &VelorGameConfig::game_over_shots},
+    Field{"game_over_shots", &VelorGameConfig::game_over_shots, SHOTS},
     Field{"game_over_boss", &VelorGameConfig::game_over_boss},
-    Field{"game_over_boss_shots", &VelorGameConfig::game_over_boss_shots},
+    Field{"game_over_boss_shots", &VelorGameConfig::game_over_boss_shots, SHOTS},
     Field{"auto_return", &VelorGameConfig::auto_return},
-    Field{"auto_return_bounce_count", &VelorGameConfig::auto_return_bounce_count},
+    // A return at 0 bounces would send every throw straight back, at 1 every pass played off a
+    // board: with no throw limit to end it, such a level could go on for ever.
+    Field{"auto_return_bounce_count", &VelorGameConfig::auto_return_bounce_count,
+          Range{VelorGameConfig::MIN_REMOTE_RETURN_BOUNCES, MAX_COUNT}},
     Field{"use_puck_super", &VelorGameConfig::use_puck_super},
-    Field{"puck_super_throw_count", &VelorGameConfig::puck_super_throw_count},
+    Field{"puck_super_throw_count", &VelorGameConfig::puck_super_throw_count, COUNT},
     Field{"use_holes", &VelorGameConfig::use_holes},
     Field{"isUseSimpleLowRandomLevelNum", &VelorGameConfig::isUseSimpleLowRandomLevelNum},
     Field{"simpleLowRandomLevelNum", &VelorGameConfig::simpleLowRandomLevelNum},
@@ -53,10 +84,10 @@ constexpr std::array FIELDS = {
     Field{"hd_min_coresCount", &VelorGameConfig::hd_min_coresCount},
     Field{"hd_min_memory", &VelorGameConfig::hd_min_memory},
     Field{"max_count_crowd", &VelorGameConfig::max_count_crowd},
-    Field{"progress_low", &VelorGameConfig::progress_low},
-    Field{"progress_mid", &VelorGameConfig::progress_mid},
-    Field{"progress_high", &VelorGameConfig::progress_high},
-    Field{"keyChance", &VelorGameConfig::keyChance},
+    Field{"progress_low", &VelorGameConfig::progress_low, PERCENT},
+    Field{"progress_mid", &VelorGameConfig::progress_mid, PERCENT},
+    Field{"progress_high", &VelorGameConfig::progress_high, PERCENT},
+    Field{"keyChance", &VelorGameConfig::keyChance, PROBABILITY},
     Field{"level_list_name", &VelorGameConfig::level_list_name},
     Field{"simple_levels", &VelorGameConfig::simple_levels},
     Field{"coin_levels", &VelorGameConfig::coin_levels},
@@ -75,35 +106,44 @@ void WarnWrongType(const char* key, const char* expected, const nlohmann::json& 
                  JsonTypeName(value));
 }
 
-bool ReadInto(const char* key, const nlohmann::json& value, int& field) {
+void WarnClamped(const char* key, const nlohmann::json& value, const std::string& used) {
+    spdlog::warn("remote configuration: \"{}\" is {}, outside the range it can use; using {}", key,
+                 value.dump(), used);
+}
+
+bool ReadInto(const char* key, const nlohmann::json& value, Range range, int& field) {
     if (!value.is_number_integer()) return WarnWrongType(key, "an integer", value), false;
-    // Integers arrive as 64-bit signed or unsigned; anything beyond int is as unusable as text.
-    bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <=
-                                                 static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                           : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                                 value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-    if (!fits) {
-        spdlog::warn("remote configuration: \"{}\" is out of range ({}); the default is kept", key,
-                     value.dump());
-        return false;
-    }
-    field = static_cast<int>(value.get<std::int64_t>());
+    // Integers arrive as 64-bit signed or unsigned; both are compared as such, never as int.
+    auto low = static_cast<std::int64_t>(range.low);
+    auto high = static_cast<std::int64_t>(range.high);
+    std::int64_t clamped = 0;
+    if (value.is_number_unsigned())
+        clamped = value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)
+                      ? high
+                      : std::max(static_cast<std::int64_t>(value.get<std::uint64_t>()), low);
+    else
+        clamped = std::clamp(value.get<std::int64_t>(), low, high);
+    field = static_cast<int>(clamped);
+    if (value != nlohmann::json(clamped)) WarnClamped(key, value, std::to_string(field));
     return true;
 }
 
-bool ReadInto(const char* key, const nlohmann::json& value, float& field) {
+bool ReadInto(const char* key, const nlohmann::json& value, Range range, float& field) {
     if (!value.is_number()) return WarnWrongType(key, "a number", value), false;
-    field = value.get<float>();
+    double read = value.get<double>();
+    double clamped = std::clamp(read, range.low, range.high);
+    field = static_cast<float>(clamped);
+    if (clamped != read) WarnClamped(key, value, fmt::format("{}", field));
     return true;
 }
 
-bool ReadInto(const char* key, const nlohmann::json& value, bool& field) {
+bool ReadInto(const char* key, const nlohmann::json& value, Range, bool& field) {
     if (!value.is_boolean()) return WarnWrongType(key, "true or false", value), false;
     field = value.get<bool>();
     return true;
 }
 
-bool ReadInto(const char* key, const nlohmann::json& value, std::string& field) {
+bool ReadInto(const char* key, const nlohmann::json& value, Range, std::string& field) {
     if (!value.is_string()) return WarnWrongType(key, "a string", value), false;
     field = value.get<std::string>();
     return true;
@@ -135,8 +175,11 @@ int VelorGameConfig::GetRemoteShotsCount(std::string_view lvlName) const {
             auto equals = piece.find('=');
             if (equals != std::string_view::npos && piece.find('=', equals + 1) == std::string_view::npos) {
                 int count = 0;
+                // No limit can be above the most throws a level can count (one of 0 or less is
+                // not the level's own limit, and is left as it is).
                 if (ParseDecimalInt(piece.substr(equals + 1), count))
-                    _remoteShotsCount.insert_or_assign(std::string(piece.substr(0, equals)), count);
+                    _remoteShotsCount.insert_or_assign(std::string(piece.substr(0, equals)),
+                                                       std::min(count, MAX_REMOTE_COUNT));
             }
             if (comma == std::string_view::npos) break;
             rest.remove_prefix(comma + 1);
@@ -158,7 +201,7 @@ VelorGameConfig VelorGameConfig::FromJson(const nlohmann::json& gameSettings) {
     for (const Field& field : FIELDS) {
         auto it = gameSettings.find(field.key);
         if (it == gameSettings.end()) continue;
-        std::visit([&](auto member) { ReadInto(field.key, *it, config.*member); }, field.member);
+        std::visit([&](auto member) { ReadInto(field.key, *it, field.range, config.*member); }, field.member);
     }
     return config;
 }

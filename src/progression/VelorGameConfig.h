@@ -12,6 +12,14 @@
 namespace game {
 
 struct VelorGameConfig {
+    // The largest values the remote configuration can set (larger ones are clamped when read):
+    // coins of one prize, reward or price; a count of throws, bounces or levels; a factor.
+    static constexpr int MAX_REMOTE_COINS = 100'000;
+    static constexpr int MAX_REMOTE_COUNT = 10'000;
+    static constexpr int MAX_REMOTE_FACTOR = 1'000;
+    // The fewest bounces after which a puck may be sent back (auto_return_bounce_count).
+    static constexpr int MIN_REMOTE_RETURN_BOUNCES = 2;
+
     int begin_prize_coin = 10;
     int end_prize_coin = 50;
     int boss_coin_min = 300;
@@ -57,13 +65,17 @@ struct VelorGameConfig {
     // there is none. The string is parsed into the cache on the first call that finds the
     // cache empty: pieces split at commas, each split at "="; exactly two parts whose second
     // reads as a decimal integer (white space around it and a sign allowed) count, under the
-    // first part exactly as written. A later piece for the same name wins.
+    // first part exactly as written. A later piece for the same name wins. A count
+    // above MAX_REMOTE_COUNT is held at it.
     int GetRemoteShotsCount(std::string_view lvlName) const;
 
     // Reads `gameSettings` (a JSON object) field by field over the defaults: a missing key keeps
     // its default; a value of the wrong type keeps the default and logs a warning naming the
-    // key; unknown keys are ignored. An int field takes only JSON integers within int's range, a
-    // float field any JSON number. Anything but an object gives the defaults, with a warning.
+    // key; unknown keys are ignored. An int field takes only JSON integers, a float field any JSON
+    // number; a number outside the range the field can use (a percent beyond 0 to 100, a chance
+    // beyond 0 to 1, coins or counts below 0 or beyond the maxima above, anything beyond int) is
+    // clamped to that range, with a warning naming the key. Anything but an object gives the
+    // defaults, with a warning.
     static VelorGameConfig FromJson(const nlohmann::json& gameSettings);
     // Every field above (not the cache), keys in declared order.
     nlohmann::ordered_json ToJson() const;

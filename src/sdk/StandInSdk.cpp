@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/Time.h"
+
 namespace sdk {
 
 StandInSdk::StandInSdk(StandInSettings settings)
@@ -128,7 +130,26 @@ void StandInSdk::ShowBanner() { _callLog.Append("banner_show"); }
 
 void StandInSdk::HideBanner() { _callLog.Append("banner_hide"); }
 
+double StandInSdk::GameSeconds() const {
+    return _settings.gameClock ? _settings.gameClock() : engine::Time::FrameTime();
+}
+
+const char* StandInSdk::InterstitialRefusal() const {
+    const AdvertPacing& pacing = _settings.pacing;
+    if (_lastLevelStarted <= pacing.interstitialFreeLevels) return "first levels";
+    double now = GameSeconds();
+    if (now < pacing.interstitialFreeSeconds) return "first seconds";
+    if (_lastInterstitialAt && now - *_lastInterstitialAt < pacing.secondsBetweenInterstitials)
+        return "too soon";
+    return nullptr;
+}
+
 void StandInSdk::ShowInterstitial(std::string_view placement) {
+    if (const char* reason = InterstitialRefusal()) {
+        _callLog.Append("interstitial_declined", {{"placement", std::string(placement)}, {"reason", reason}});
+        return;
+    }
+    _lastInterstitialAt = GameSeconds();
     _callLog.Append("interstitial", {{"placement", std::string(placement)}});
 }
 
@@ -180,12 +201,22 @@ void StandInSdk::Pump() {
 
 // ---- Analytics and rating --------------------------------------------------------------------
 
-void StandInSdk::LevelStarted(int levelNumber) { _callLog.Append("level_started", {{"level", levelNumber}}); }
+void StandInSdk::LevelStarted(int levelNumber) {
+    _lastLevelStarted = levelNumber;
+    _callLog.Append("level_started", {{"level", levelNumber}});
+}
 
 void StandInSdk::LevelCompleted(int levelNumber, int score) {
     _callLog.Append("level_completed", {{"level", levelNumber}, {"score", score}});
 }
 
-void StandInSdk::ShowRateApp() { _callLog.Append("rate_app"); }
+void StandInSdk::ShowRateApp() {
+    if (_rateAppShows >= _settings.pacing.rateAppMaxShows) {
+        _callLog.Append("rate_app_declined");
+        return;
+    }
+    _rateAppShows += 1;
+    _callLog.Append("rate_app");
+}
 
 }  // namespace sdk

@@ -10,12 +10,15 @@
 //   true when the load has finished, whatever its outcome.
 // - Rewarded adverts follow the AdvertPolicy. A show decides its outcome at once and queues the
 //   callback; Pump() (once per frame, main thread) delivers it, exactly once.
-// - Interstitials, the banner, analytics and the rating pop-up have no effect beyond a line in
-//   `dataDir`/analytics.jsonl (see SdkCallLog for the line format and below for the events).
+// - Interstitials and the rating pop-up are paced as a publisher's SDK paces them (AdvertPacing
+//   below): the game asks at every chance it has and the SDK decides. What is let through, and
+//   what is declined, is a line in `dataDir`/analytics.jsonl; so are the banner and analytics
+//   (see SdkCallLog for the line format and below for the events).
 //
 // Events written: "banner_show", "banner_hide", "interstitial" {placement},
-// "rewarded_show" {placement, available}, "rewarded_closed" {placement, success},
-// "level_started" {level}, "level_completed" {level, score}, "rate_app".
+// "interstitial_declined" {placement, reason}, "rewarded_show" {placement, available},
+// "rewarded_closed" {placement, success}, "level_started" {level}, "level_completed" {level,
+// score}, "rate_app", "rate_app_declined".
 //
 // The application key is never logged or written anywhere; the log says only whether it is set.
 #include <atomic>
@@ -23,6 +26,8 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,6 +39,27 @@
 
 namespace sdk {
 
+// How often interstitials and the rating pop-up get through. A publisher configures these on
+// its side; the defaults are the usual ones: no interstitial for a player's first levels or first
+// half minute, then at most one a minute, and the rating pop-up once. The times are game time
+// (the engine's frame clock, or `StandInSettings::gameClock`), never the wall clock, so a run
+// replays exactly, however fast it is played.
+struct AdvertPacing {
+    // No interstitial while the level last reported started (LevelStarted: the completed count
+    // + 1) is at most this: the first levels are played without one.
+    int interstitialFreeLevels = 3;
+    // No interstitial before this much game time has passed.
+    double interstitialFreeSeconds = 30;
+    // At least this much game time from one interstitial shown to the next.
+    double secondsBetweenInterstitials = 60;
+    // The rating pop-up is shown this many times at most (per SDK session); later requests are
+    // declined.
+    int rateAppMaxShows = 1;
+
+    // Every request gets through: for tests of the call log itself.
+    static AdvertPacing Unpaced() { return {0, 0, 0, std::numeric_limits<int>::max()}; }
+};
+
 struct StandInSettings {
     // The application's data folder; analytics.jsonl is written there.
     std::filesystem::path dataDir;
@@ -41,6 +67,10 @@ struct StandInSettings {
     std::optional<std::filesystem::path> remoteConfigPath;
     std::filesystem::path contentDir = RR_CONTENT_DIR;
     AdvertPolicy advertPolicy;
+    AdvertPacing pacing;
+    // Game time in seconds, read when an interstitial is asked for; unset: engine::Time's frame
+    // time.
+    std::function<double()> gameClock;
 };
 
 class StandInSdk final : public IPublisherSdk {
@@ -93,6 +123,9 @@ private:
     void LoadRemoteConfiguration();
     std::optional<std::filesystem::path> RemoteConfigurationPath() const;
     bool DrawBit();
+    double GameSeconds() const;
+    // Why an interstitial asked for now is declined, or nullptr when it may be shown.
+    const char* InterstitialRefusal() const;
 
     StandInSettings _settings;
     SdkCallLog _callLog;
@@ -107,6 +140,10 @@ private:
 
     std::deque<PendingReward> _pending;
     std::uint64_t _randomState = 0;
+
+    int _lastLevelStarted = 0;
+    std::optional<double> _lastInterstitialAt;
+    int _rateAppShows = 0;
 };
 
 }  // namespace sdk

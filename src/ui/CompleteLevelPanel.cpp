@@ -23,6 +23,7 @@
 #include "ui/Panel.h"
 #include "ui/SkinProgressPanel.h"
 #include "util/DesignerEventExtensions.h"
+#include "util/SaturatingMath.h"
 
 namespace game {
 
@@ -109,7 +110,7 @@ void CompleteLevelPanel::OnCompleteLevel() {
     if (!allOwned) {
         _skinProgress = StatisticsManager::SkinProgress();
         if (bar) bar->SetProgress(static_cast<float>(_skinProgress) / 100.0f);
-        StatisticsManager::SetSkinProgress(std::clamp(_skinProgress + _levelEndProgress, 0, FULL_PROGRESS));
+        StatisticsManager::SetSkinProgress(std::clamp(Korvex::SaturatingAdd(_skinProgress, _levelEndProgress), 0, FULL_PROGRESS));
         StatisticsManager::Save();
     }
     if (bar) {
@@ -142,7 +143,7 @@ void CompleteLevelPanel::AnimateProgress() {
 }
 
 void CompleteLevelPanel::BarStep() {
-    _skinProgress = std::clamp(_skinProgress + _levelEndProgress, 0, FULL_PROGRESS);
+    _skinProgress = std::clamp(Korvex::SaturatingAdd(_skinProgress, _levelEndProgress), 0, FULL_PROGRESS);
     SkinProgressPanel* bar = skinProgressPanel.Get();
     if (!bar) {
         FillStep();
@@ -245,7 +246,7 @@ void CompleteLevelPanel::OnGetIt() {
 }
 
 void CompleteLevelPanel::OnLoseIt() {
-    const int next = GetFreeSkinIndex(PercentList(), StatisticsManager::NextSkinIndexPerPercent() + 1);
+    const int next = GetFreeSkinIndex(PercentList(), Korvex::SaturatingAdd(StatisticsManager::NextSkinIndexPerPercent(), 1));
     if (next != -1) StatisticsManager::SetNextSkinIndexPerPercent(next);
     StatisticsManager::SetSkinProgress(0);
     StatisticsManager::Save();

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "level/Level.h"
 #include "progression/LevelManager.h"
+#include "util/SaturatingMath.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void ShotsBar::OnLevelReady(LevelType) {
     GetSceneObject().SetActive(_maxShots >= 0);
 }
 
-void ShotsBar::OnDiskThrow(int) { SetShots(_shots - 1); }
+void ShotsBar::OnDiskThrow(int) { SetShots(Korvex::SaturatingSub(_shots, 1)); }
 
 void ShotsBar::Setup(int health) {
     _maxShots = health;

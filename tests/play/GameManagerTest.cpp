@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "core/Haptics.h"
 #include "core/PlatformInfo.h"
+#include "engine/input/Input.h"
 #include "economy/StatisticsManager.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Graphic.h"
@@ -72,6 +73,9 @@ TEST(GameManagerCost, TheNextSkinCostsByTheRuleChosen) {
     EXPECT_EQ(GameManager::CostOf(0, true, 100, 2), 50);
     EXPECT_EQ(GameManager::CostOf(3, false, 100, 2), 300);
     EXPECT_EQ(GameManager::CostOf(0, false, 100, 2), 0);
+    // Prices beyond int are held at its top, not wrapped (nor left undefined).
+    EXPECT_EQ(GameManager::CostOf(12, true, 100000, 1000), 2147483647);
+    EXPECT_EQ(GameManager::CostOf(2147483647, false, 100000, 2), 2147483647);
 }
 
 // The stand-in SDK, counting what the game manager asks of it.
@@ -86,13 +90,16 @@ public:
     bool IsRewardedAvailable(std::string_view p) override { return _inner->IsRewardedAvailable(p); }
     void ShowRewarded(std::string_view p, sdk::RewardedCallback cb) override { _inner->ShowRewarded(p, std::move(cb)); }
     void LevelStarted(int n) override { started.push_back(n); }
-    void LevelCompleted(int n, int score) override { completed.push_back(n * 1000 + score); }
+    void LevelCompleted(int n, int score) override {
+        completedLevels.push_back(n);
+        if (n < 1000000) completed.push_back(n * 1000 + score);  // level and score in one number
+    }
     void ShowRateApp() override { ++rateShown; }
     std::uint64_t GameSettingsRevision() const override { return _inner->GameSettingsRevision(); }
     sdk::GameSettingsSnapshot GameSettings() const override { return _inner->GameSettings(); }
     void Pump() override { _inner->Pump(); }
 
-    std::vector<int> started, completed;
+    std::vector<int> started, completed, completedLevels;
     int rateShown = 0;
 
 private:
@@ -132,6 +139,29 @@ TEST_F(GameManagerSession, TheRatePopUpWaitsForMoreThanTwoCompletedLevels) {
     EXPECT_EQ(sdk->completed, (std::vector<int>{1000, 2000, 3000, 4000, 5000}));
     EXPECT_EQ(game::StatisticsManager::CompletedLevelCount(), 5);
     EXPECT_EQ(game::StatisticsManager::CompletedSimpleLevelCount(), 5);
+}
+
+// Counters saved at the top of int (a save from a very long game, or a broken one) stay there.
+TEST_F(GameManagerSession, LevelCountersAtTheTopOfIntStayThereAsLevelsAreWon) {
+    constexpr int MAX = 2147483647;
+    game::StatisticsManager::SetCompletedLevelCount(MAX);
+    game::StatisticsManager::SetCompletedSimpleLevelCount(MAX);
+    int firstLoadEnds = 0;
+    auto key = game::CallbackKey::Make(&firstLoadEnds, &engine::Application::ResetQuit);
+    game::GameEvents::FirstLoadEnd.Subscribe(key, [&] { ++firstLoadEnds; });
+    session->LoadGameScene();
+    for (int frame = 0; frame < 600 && firstLoadEnds == 0; ++frame) session->Step();
+    game::GameEvents::FirstLoadEnd.Unsubscribe(key);
+    ASSERT_EQ(firstLoadEnds, 1);
+    GameManager* manager = GameManager::Instance();
+    manager->SaveProgress();
+    manager->SaveProgress();
+    EXPECT_EQ(game::StatisticsManager::CompletedLevelCount(), MAX);
+    EXPECT_EQ(game::StatisticsManager::CompletedSimpleLevelCount(), MAX);
+    EXPECT_EQ(sdk->completedLevels, (std::vector<int>{MAX, MAX}));
+    manager->Next();
+    ASSERT_FALSE(sdk->started.empty());
+    EXPECT_EQ(sdk->started.back(), MAX);
 }
 
 TEST_F(GameManagerSession, AnOpenGlEs2DeviceStartsInLowQualityWhateverTheSceneSays) {

@@ -112,20 +112,34 @@ TEST_F(StageChain, RestartLoadsTheSameLevelAgainAsANewStage) {
     EXPECT_FALSE(lost);  // unloaded once the camera reached the new one
 }
 
-TEST_F(StageChain, AMissingLevelNumberLogsAndActivatesNothing) {
+// Nothing loaded would leave the stage being played waiting for one that never comes.
+TEST_F(StageChain, AMissingLevelNumberLogsAndTheFirstLevelOfItsTypeIsLoadedInstead) {
     StartStage("test_stage_goal");
-    game::Level* current = &CurrentLevel();
-    Listen<> loadEnds(GameEvents::LoadEnd);
-    testsupport::LogCapture log;
-    LevelManager::Instance()->LoadLevel(LevelType::Simple, 999);
-    LevelManager::ActivateNextLevel();
-    StepFor(1);
-    EXPECT_TRUE(log.Contains("Not found isSimple Simple level 999", spdlog::level::err));
-    EXPECT_EQ(loadEnds.Count(), 0u);
-    EXPECT_EQ(LevelManager::CurrentLevel(), current);
-    // The next good load goes on from the stage still being played.
-    LoadAndActivate(LevelType::Simple, 10);
-    EXPECT_EQ(SceneOf(CurrentLevel()), "level_0010");
+    struct Case {
+        LevelType type;
+        int number;
+        const char* logged;
+        const char* loaded;
+    };
+    const Case cases[] = {
+        {LevelType::Simple, 999, "Not found isSimple Simple level 999", "level_0010"},
+        {LevelType::Boss, -1, "Not found isSimple Boss level -1", "boss_level_0001"},
+        {LevelType::Coins, 2147483647, "Not found isSimple Coins level 2147483647", "coins_level_0010"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        game::Level* current = &CurrentLevel();
+        Listen<> loadEnds(GameEvents::LoadEnd);
+        testsupport::LogCapture log;
+        LevelManager::Instance()->LoadLevel(c.type, c.number);
+        LevelManager::ActivateNextLevel();
+        ASSERT_TRUE(StepUntil([&] { return loadEnds.Count() > 0; }, 5));
+        EXPECT_TRUE(log.Contains(c.logged, spdlog::level::err));
+        EXPECT_NE(LevelManager::CurrentLevel(), current);
+        EXPECT_EQ(SceneOf(CurrentLevel()), c.loaded);
+        EXPECT_EQ(LevelManager::LevelType(), c.type);
+        StepFor(2);
+    }
 }
 
 TEST_F(StageChain, TheGroundFadeStartsFromTheColourTheLastOneFadedTo) {

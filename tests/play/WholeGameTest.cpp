@@ -2,7 +2,9 @@
 // level after level with the bot, pressing on after each ending.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,33 @@ TEST(WholeGame, TheGiftCheckReadsTheCountWithoutTheLevelJustWon) {
     EXPECT_EQ(gifts, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(countsAtEnd, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(game::StatisticsManager::CompletedSimpleLevelCount(), 3);
+}
+
+// The game asks for an interstitial every time it moves on and for the rating pop-up after
+// every level from the third; the SDK paces both, as a publisher's does.
+TEST(WholeGame, AdvertsArePacedNoneInTheFirstLevelsAndTheRatingPopUpOnce) {
+    testsupport::TempDir temp;
+    std::vector<LevelReport> played = PlayGame(temp.Path() / "data", 12);
+    ASSERT_EQ(Won(played).size(), 12u);
+    std::ifstream in(temp.Path() / "data" / "analytics.jsonl");
+    int levelStarted = 0, shown = 0, declined = 0, rateShown = 0, rateDeclined = 0;
+    std::vector<int> shownAtLevel;
+    for (std::string line; std::getline(in, line);) {
+        auto event = nlohmann::json::parse(line);
+        const std::string name = event["event"];
+        if (name == "level_started") levelStarted = event["level"];
+        if (name == "interstitial") ++shown, shownAtLevel.push_back(levelStarted);
+        if (name == "interstitial_declined") ++declined;
+        if (name == "rate_app") ++rateShown;
+        if (name == "rate_app_declined") ++rateDeclined;
+    }
+    // Asked for at every move on (and retry): far fewer shown than asked for, none early.
+    EXPECT_GE(shown, 1);
+    EXPECT_GT(declined, shown);
+    ASSERT_FALSE(shownAtLevel.empty());
+    EXPECT_GT(shownAtLevel.front(), 3);
+    EXPECT_EQ(rateShown, 1);
+    EXPECT_GE(rateDeclined, 1);
 }
 
 TEST(WholeGame, TheSameSeedPlaysTheSameGame) {

@@ -24,6 +24,9 @@ protected:
         packaged.bossLevels = {"boss_level_0001", "boss_level_0002"};
         WriteLevels(packaged);
         WriteSkins({Skin("Player00", PerType::PerCoins)});
+        WriteScenes({"level_0000", "level_0010", "level_0020", "level_0030", "coins_level_0010",
+                     "coins_level_0040", "coins_level_0050", "boss_level_0001", "boss_level_0002",
+                     "boss_level_0003", "default_level_0040", "level_x"});
     }
 
     LevelList packaged;
@@ -61,9 +64,14 @@ TEST_F(AddressableManagerTest, SceneListTakesEachTypeFromItsRemoteStringOrElseTh
         {"remote coins only", "", "coins_level_0050,coins_level_0040", "",
          Concat({packagedSimple, Scenes({"coins_level_0050", "coins_level_0040"}, LevelType::Coins),
                  packagedBoss})},
-        {"empty pieces kept, untrimmed", "level_0010,,level_0020,", "", " boss_level_0003",
+        {"empty pieces kept, names trimmed", "level_0010,,level_0020,", "", " boss_level_0003",
          Concat({Scenes({"level_0010", "", "level_0020", ""}, LevelType::Simple), packagedCoins,
-                 Scenes({" boss_level_0003"}, LevelType::Boss)})},
+                 Scenes({"boss_level_0003"}, LevelType::Boss)})},
+        {"a list written with spaces, tabs and line breaks", "level_0010, level_0020,\tlevel_0030\n",
+         " coins_level_0040 ", "\r\nboss_level_0002",
+         Concat({Scenes({"level_0010", "level_0020", "level_0030"}, LevelType::Simple),
+                 Scenes({"coins_level_0040"}, LevelType::Coins),
+                 Scenes({"boss_level_0002"}, LevelType::Boss)})},
         {"types in fixed order whatever the strings hold", "coins_level_0010", "boss_level_0001",
          "level_0010",
          Concat({Scenes({"coins_level_0010"}, LevelType::Simple),
@@ -94,6 +102,58 @@ TEST_F(AddressableManagerTest, UnsafeSceneNamesAreDroppedWithAnErrorAndTheOthers
     EXPECT_TRUE(log.Contains("\"simple_levels\"", spdlog::level::err));
     EXPECT_TRUE(log.Contains(R"("bosses\\boss_level_0002")", spdlog::level::err));
     EXPECT_TRUE(catalogue->IsCollected());
+}
+
+TEST_F(AddressableManagerTest, ScenesTheContentLacksAreDroppedWithAWarningNamingThemAndTheKey) {
+    Remote().simple_levels = "level_0010, level_9990,level_-10,level_2147483647,level_0020";
+    Remote().boss_levels = "boss_level_0001,boss_level_0404";
+    auto* catalogue = Collected();
+    EXPECT_EQ(catalogue->GetSceneList(), Concat({Scenes({"level_0010", "level_0020"}, LevelType::Simple),
+                                                 Scenes({"coins_level_0010"}, LevelType::Coins),
+                                                 Scenes({"boss_level_0001"}, LevelType::Boss)}));
+    for (const char* missing :
+         {"\"level_9990\"", "\"level_-10\"", "\"level_2147483647\"", "\"boss_level_0404\""})
+        EXPECT_TRUE(log.Contains(missing, spdlog::level::warn)) << missing;
+    EXPECT_TRUE(log.Contains("\"simple_levels\" names the scene \"level_9990\"", spdlog::level::warn));
+    EXPECT_TRUE(log.Contains("\"boss_levels\" names the scene \"boss_level_0404\"", spdlog::level::warn));
+    EXPECT_FALSE(log.Contains("\"level_0020\"", spdlog::level::warn));
+}
+
+// A type whose remote list leaves the level manager nothing to index would have the selection
+// ask for a level that never comes; the packaged list of the type stands in.
+TEST_F(AddressableManagerTest, ARemoteListLeavingItsTypeWithoutAnIndexableSceneGivesWayToThePackagedList) {
+    const auto packagedSimple = Scenes({"level_0020", "level_0010"}, LevelType::Simple);
+    struct Case {
+        const char* why;
+        const char* simple;
+        bool fallsBack;
+    };
+    const Case cases[] = {
+        {"only scenes the content lacks", "level_9990, level_0010 x", true},
+        {"only empty pieces and white space", " , ,\n", true},
+        {"only the starting scene", "level_0000", true},
+        {"only a name with \"default\"", "default_level_0040", true},
+        {"only a name without a level number", "level_x", true},
+        {"one scene the content has among missing ones", "level_9990,level_0030", false},
+        {"the ordinary comma-and-space list", "level_0010, level_0020", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        engine::World::Get().Clear();
+        log.Clear();
+        Remote().simple_levels = c.simple;
+        std::vector<SceneInfo> simple;
+        for (const SceneInfo& info : Collected()->GetSceneList())
+            if (info.levelType == LevelType::Simple) simple.push_back(info);
+        if (c.fallsBack) {
+            EXPECT_EQ(simple, packagedSimple);
+            EXPECT_TRUE(
+                log.Contains("\"simple_levels\" names no Simple level the content has", spdlog::level::warn));
+        } else {
+            EXPECT_NE(simple, packagedSimple);
+            EXPECT_FALSE(log.Contains("names no Simple level", spdlog::level::warn));
+        }
+    }
 }
 
 TEST_F(AddressableManagerTest, SkinsAreListedPerUnlockKindInByteOrderAndAllInPackagedOrder) {

@@ -52,6 +52,17 @@ protected:
         WriteResource(game::AddressableManager::PLAYER_LIST_PATH, game::PlayerList{std::move(skins)});
     }
 
+    // Puts a scene file for each name into the content (the catalogue keeps only the scenes the
+    // content has; it never loads them).
+    void WriteScenes(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            auto file = content / "levels" / (std::string(name) + ".scene.json");
+            std::filesystem::create_directories(file.parent_path());
+            WriteText(file, "{}");
+        }
+        engine::Assets::Get().SetContentRoot(content.Path());
+    }
+
     // A manager as the game scene makes it; the catalogue is complete after `frames` frames.
     game::AddressableManager* Collected(int frames = 2) {
         auto* manager = engine::SceneObject::Create("Catalogue")->AddComponent<game::AddressableManager>();

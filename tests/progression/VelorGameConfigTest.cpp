@@ -168,8 +168,7 @@ TEST(VelorGameConfigTest, AValueOfTheWrongTypeKeepsTheDefaultAndNamesTheKey) {
     };
     for (const Case& c :
          {Case{"game_over_shots", "3"}, Case{"game_over_shots", 3.5}, Case{"game_over_shots", 3.0},
-          Case{"game_over_shots", nullptr}, Case{"game_over_shots", 4294967296LL},
-          Case{"game_over_shots", 18446744073709551615ULL}, Case{"game_over", 1}, Case{"game_over", "true"},
+          Case{"game_over_shots", nullptr}, Case{"game_over", 1}, Case{"game_over", "true"},
           Case{"keyChance", "0.5"}, Case{"keyChance", false}, Case{"stageTemplate", 5},
           Case{"simple_levels", nlohmann::json::array({"level_0010"})},
           Case{"levels_shots_count", nlohmann::json::object()}}) {
@@ -180,6 +179,74 @@ TEST(VelorGameConfigTest, AValueOfTheWrongTypeKeepsTheDefaultAndNamesTheKey) {
         EXPECT_TRUE(log.Contains(std::string("\"") + c.key + "\"", spdlog::level::warn))
             << c.key << " = " << c.value;
     }
+}
+
+// Every number is held within what its field can mean, so that nothing that reads it has to
+// guard its arithmetic against the ends of int.
+TEST(VelorGameConfigTest, NumbersOutsideTheRangeAFieldCanUseAreClampedWithAWarningNamingTheKey) {
+    struct Case {
+        const char* key;
+        nlohmann::json value;
+        nlohmann::json expected;
+    };
+    const Case cases[] = {
+        {"game_over_shots", 4294967296LL, VelorGameConfig::MAX_REMOTE_COUNT},
+        {"game_over_shots", 18446744073709551615ULL, VelorGameConfig::MAX_REMOTE_COUNT},
+        // Below 0 still means "no throw limit".
+        {"game_over_shots", -2147483648LL, -1},
+        {"game_over_boss_shots", -9223372036854775807LL - 1, -1},
+        {"game_over_boss_shots", 2147483647, VelorGameConfig::MAX_REMOTE_COUNT},
+        {"progress_high", 2147483647, 100},
+        {"progress_mid", -5, 0},
+        {"progress_low", 101, 100},
+        {"begin_prize_coin", -154471557, 0},
+        {"end_prize_coin", 9223372036854775807LL, VelorGameConfig::MAX_REMOTE_COINS},
+        {"boss_coin_max", 1000000, VelorGameConfig::MAX_REMOTE_COINS},
+        {"gift_coin_min", -2147483649LL, 0},
+        {"costPerSkin", -1, 0},
+        {"costPerSkinMultiply", 2147483647, VelorGameConfig::MAX_REMOTE_FACTOR},
+        {"multiplyCoins", -3, 0},
+        {"gift_per_level", -1, 0},
+        {"puck_super_throw_count", -2147483648LL, 0},
+        {"auto_return_bounce_count", 0, VelorGameConfig::MIN_REMOTE_RETURN_BOUNCES},
+        {"auto_return_bounce_count", -2147483649LL, VelorGameConfig::MIN_REMOTE_RETURN_BOUNCES},
+        {"stepPrizeCoin", 9223372036854775807LL, VelorGameConfig::MAX_REMOTE_COINS},
+        {"keyChance", 1e39, 1.0},
+        {"keyChance", -1e308, 0.0},
+        {"gift_skin_chance", 3.5, 1.0},
+        {"hd_min_memory", 18446744073709551615ULL, 2147483647},
+        {"simpleLowRandomLevelNum", -9223372036854775807LL - 1, -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        auto config = VelorGameConfig::FromJson({{c.key, c.value}});
+        EXPECT_EQ(config.ToJson()[c.key], c.expected) << c.key << " = " << c.value;
+        EXPECT_TRUE(log.Contains(std::string("\"") + c.key + "\"", spdlog::level::warn))
+            << c.key << " = " << c.value;
+    }
+    // Values within the ranges are read as they are, without a word.
+    testsupport::LogCapture log;
+    auto config = VelorGameConfig::FromJson({{"game_over_shots", 0},
+                                             {"progress_high", 100},
+                                             {"keyChance", 0.0},
+                                             {"auto_return_bounce_count", 2},
+                                             {"stepPrizeCoin", -4},
+                                             {"end_prize_coin", VelorGameConfig::MAX_REMOTE_COINS}});
+    EXPECT_EQ(config.game_over_shots, 0);
+    EXPECT_EQ(config.progress_high, 100);
+    EXPECT_EQ(config.keyChance, 0.0f);
+    EXPECT_EQ(config.auto_return_bounce_count, 2);
+    EXPECT_EQ(config.stepPrizeCoin, -4);  // Its own fallback deals with it.
+    EXPECT_EQ(config.end_prize_coin, VelorGameConfig::MAX_REMOTE_COINS);
+    EXPECT_TRUE(log.Messages(spdlog::level::warn).empty());
+}
+
+TEST(VelorGameConfigTest, ALevelsOwnThrowLimitIsHeldAtTheMostALevelCanCount) {
+    VelorGameConfig config;
+    config.levels_shots_count = "level_0010=2147483647,level_0020=-2147483648,level_0030=7";
+    EXPECT_EQ(config.GetRemoteShotsCount("level_0010"), VelorGameConfig::MAX_REMOTE_COUNT);
+    EXPECT_EQ(config.GetRemoteShotsCount("level_0020"), -2147483647 - 1);  // Not a limit of its own.
+    EXPECT_EQ(config.GetRemoteShotsCount("level_0030"), 7);
 }
 
 TEST(VelorGameConfigTest, IntegersAtTheLimitsOfIntAreRead) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -206,7 +207,9 @@ TEST_F(StandInSdkTest, TheRandomPolicyReplaysFromItsSeedAndGivesBothAnswers) {
 // ---- The call log ----------------------------------------------------------------------------
 
 TEST_F(StandInSdkTest, EveryCallIsAppendedAsOneJsonLine) {
-    StandInSdk sdk(Settings({AdvertPolicyKind::AvailableFailure}));
+    StandInSettings settings = Settings({AdvertPolicyKind::AvailableFailure});
+    settings.pacing = sdk::AdvertPacing::Unpaced();
+    StandInSdk sdk(settings);
     sdk.ShowBanner();
     sdk.LevelStarted(1);
     sdk.ShowInterstitial("ad_interstitial_default");
@@ -228,6 +231,60 @@ TEST_F(StandInSdkTest, EveryCallIsAppendedAsOneJsonLine) {
                   R"({"event":"rate_app","seq":7})",
                   R"({"event":"banner_hide","seq":8})",
               }));
+}
+
+// ---- Pacing ----------------------------------------------------------------------------------
+
+TEST_F(StandInSdkTest, InterstitialsWaitForTheFirstLevelsAndSecondsThenComeAtMostOnceAMinuteOfGameTime) {
+    double now = 0;
+    StandInSettings settings = Settings();
+    settings.gameClock = [&now] { return now; };
+    StandInSdk sdk(settings);
+    struct Case {
+        int levelStarted;
+        double gameSeconds;
+        const char* placement;
+        const char* declined;  // nullptr: shown
+    };
+    const Case cases[] = {
+        {1, 0, "ad_interstitial_default", "first levels"},
+        {3, 200, "ad_interstitial_failed", "first levels"},
+        {4, 29.9, "ad_interstitial_default", "first seconds"},
+        {4, 40, "ad_interstitial_default", nullptr},
+        {5, 99.9, "ad_interstitial_failed", "too soon"},
+        {5, 100, "ad_interstitial_failed", nullptr},
+        {6, 150, "ad_interstitial_default", "too soon"},
+        {6, 161, "ad_interstitial_default", nullptr},
+    };
+    for (const Case& c : cases) {
+        sdk.LevelStarted(c.levelStarted);
+        now = c.gameSeconds;
+        sdk.ShowInterstitial(c.placement);
+    }
+    std::vector<std::string> expected;
+    int seq = 0;
+    for (const Case& c : cases) {
+        expected.push_back(
+            fmt::format(R"({{"event":"level_started","level":{},"seq":{}}})", c.levelStarted, ++seq));
+        if (c.declined)
+            expected.push_back(
+                fmt::format(R"({{"event":"interstitial_declined","placement":"{}","reason":"{}","seq":{}}})",
+                            c.placement, c.declined, ++seq));
+        else
+            expected.push_back(
+                fmt::format(R"({{"event":"interstitial","placement":"{}","seq":{}}})", c.placement, ++seq));
+    }
+    EXPECT_EQ(ReadLines(sdk.CallLogPath()), expected);
+}
+
+TEST_F(StandInSdkTest, TheRatePopUpIsShownOnceAndLaterRequestsAreDeclined) {
+    StandInSdk sdk(Settings());
+    for (int i = 0; i < 3; ++i) sdk.ShowRateApp();
+    EXPECT_EQ(ReadLines(sdk.CallLogPath()), (std::vector<std::string>{
+                                                R"({"event":"rate_app","seq":1})",
+                                                R"({"event":"rate_app_declined","seq":2})",
+                                                R"({"event":"rate_app_declined","seq":3})",
+                                            }));
 }
 
 TEST_F(StandInSdkTest, TheLogIsAppendedToAndItsFolderCreated) {

@@ -360,6 +360,26 @@ TEST_F(CompleteLevelScreen, AFullBarIsClampedSavedAtOnceAndOffersTheSkin) {
     }
 }
 
+// Points at the top of int (a percent the remote configuration once sent) fill the bar, and a
+// saved progress at the top of int takes no more: the sums stop at int's end, then are clamped.
+TEST_F(CompleteLevelScreen, ProgressAtTheTopOfIntFillsTheBarInsteadOfWrappingRound) {
+    struct Case {
+        int saved;
+        int points;
+    } cases[] = {{50, 2147483647}, {2147483647, 9}, {2147483647, 2147483647}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.saved << " + " << c.points);
+        StatisticsManager::SetSkinProgress(c.saved);
+        if (screen->ProgressItems().empty()) SetUpStrip(0);
+        Win(0, c.points);
+        EXPECT_EQ(StatisticsManager::SkinProgress(), 100);
+        screen->AnimateProgress();
+        loop.RunFor(3);
+        EXPECT_FLOAT_EQ(bar->Progress(), 1);
+        screen->HideAllButtons();
+    }
+}
+
 TEST_F(CompleteLevelScreen, ThreeKeysLeadToTheChestEvenBeforeABossOtherwiseTheCupFinal) {
     struct Case {
         int keys;

@@ -48,6 +48,16 @@ TEST_F(ShotsBarTest, EachThrowCountsDownTheTextAndTheBarEasesAfterIt) {
     EXPECT_NEAR(fill->fillAmount, 0.75f, 1e-3f);
 }
 
+// A throw limit at the bottom of int is "no limit"; the bar still hears the throws, and a count
+// below it stays there instead of wrapping round to the top.
+TEST_F(ShotsBarTest, CountingDownFromTheBottomOfIntStaysThere) {
+    bar->Setup(-2147483647 - 1);
+    game::GameEvents::OnDiskThrow(1);
+    game::GameEvents::OnDiskThrow(2);
+    EXPECT_EQ(bar->Shots(), -2147483647 - 1);
+    EXPECT_EQ(text->text, "-2147483648/-2147483648");
+}
+
 TEST_F(ShotsBarTest, TheColourWarnsAsTheThrowsRunOut) {
     struct Case {
         int max, shots;
