@@ -2,7 +2,8 @@
 // once hung the game or hit undefined behaviour (tests/data/remote-configs), and random ones made
 // from every key of the record with values of the right and the wrong types, numbers at and
 // beyond the ends of int, odd strings and scene lists. With each, the levels asked for end
-// normally (won or skipped) within bounded game time.
+// normally (won or skipped) within bounded game time, and nothing is opened outside the content,
+// the run's data folder and the configuration file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "runner/GameRunner.h"
 #include "runner/GameSession.h"
 #include "support/TempDir.h"
+#include "support/opened/OpenedFiles.h"
 
 namespace {
 
@@ -33,19 +35,18 @@ const fs::path CONFIG_FOLDER = fs::path(__FILE__).parent_path().parent_path() / 
 // taken (ten losses) fits several times over; a level that never ends does not.
 constexpr double GAME_SECONDS_PER_LEVEL = 600;
 
-// Until the super puck's own mend is in, a super puck can fly for ever in some stages, whatever
-// the remote configuration; these files (all with "use_puck_super": true) and random super
-// pucks are left out until then. Set to true once a super puck always ends its flight.
-constexpr bool SUPER_PUCK_FLIGHTS_END = false;
-const std::array SUPER_PUCK_FILES = {"0043.json", "0225.json", "0309.json",
-                                     "0322.json", "0450.json", "0539.json"};
-
 struct RunOutcome {
     std::vector<LevelReport> played;
     bool stalled = false;
     int finished = 0;  // won or skipped
     double gameSeconds = 0;
+    // Files the run opened outside the content, its data folder and its configuration file.
+    std::vector<fs::path> openedElsewhere;
 };
+
+// What a run may open besides the content, its data folder and the configuration it was given:
+// the operating system's own descriptions of the machine, which the graphics quality reads.
+const std::vector<fs::path> SYSTEM_FOLDERS = {"/proc", "/sys"};
 
 // Plays `levels` levels as `rinkrelay --headless --bot --levels L --seed S --data-dir D
 // --remote-config F` does. Every run of this file goes through here, so a check of what the
@@ -63,10 +64,18 @@ RunOutcome PlayWithRemoteConfig(const fs::path& remoteConfig, std::uint64_t seed
     run.maxGameSeconds = GAME_SECONDS_PER_LEVEL * levels;
     RunOutcome outcome;
     {
-        runner::GameSession session(settings);
-        runner::GameRunner runner(session, run);
-        outcome.played = runner.Run();
-        outcome.stalled = runner.Stalled();
+        testsupport::OpenedFiles opened;
+        {
+            runner::GameSession session(settings);
+            runner::GameRunner runner(session, run);
+            outcome.played = runner.Run();
+            outcome.stalled = runner.Stalled();
+        }
+        std::vector<fs::path> allowed = {RR_CONTENT_DIR, dataDir, remoteConfig};
+        allowed.insert(allowed.end(), SYSTEM_FOLDERS.begin(), SYSTEM_FOLDERS.end());
+        outcome.openedElsewhere = opened.Outside(allowed);
+        // A watch that saw nothing would pass every run: the content at least is always read.
+        EXPECT_FALSE(opened.Paths().empty()) << "the watch saw no file opened";
     }
     for (const LevelReport& level : outcome.played) {
         if (level.result == "won" || level.result == "skipped") ++outcome.finished;
@@ -96,9 +105,6 @@ class RemoteConfigReplay : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RemoteConfigReplay, FiveLevelsEndNormally) {
     const std::string& file = GetParam();
-    if (!SUPER_PUCK_FLIGHTS_END &&
-        std::find(SUPER_PUCK_FILES.begin(), SUPER_PUCK_FILES.end(), file) != SUPER_PUCK_FILES.end())
-        GTEST_SKIP() << "waits for the super puck's flights to end";
     testsupport::TempDir temp;
     // The seed is the file's number, as the configuration was found with.
     std::uint64_t seed = std::stoull(fs::path(file).stem().string());
@@ -107,6 +113,7 @@ TEST_P(RemoteConfigReplay, FiveLevelsEndNormally) {
     EXPECT_FALSE(outcome.stalled) << Describe(outcome);
     EXPECT_EQ(outcome.finished, 5) << Describe(outcome);
     EXPECT_LE(outcome.gameSeconds, GAME_SECONDS_PER_LEVEL * 5);
+    EXPECT_EQ(outcome.openedElsewhere, std::vector<fs::path>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RemoteConfigReplay, ::testing::ValuesIn(ConfigFiles()),
@@ -131,7 +138,6 @@ public:
         }
         // A few keys the record does not have.
         if (Below(2) == 0) settings["Stagetemplate" + std::to_string(Below(100))] = OtherType();
-        if (!SUPER_PUCK_FLIGHTS_END) settings.erase("use_puck_super");
         return settings;
     }
 
@@ -269,6 +275,7 @@ TEST_P(RandomRemoteConfig, ThreeLevelsEndNormally) {
     ASSERT_NO_THROW(outcome = PlayWithRemoteConfig(file, static_cast<std::uint64_t>(seed), 3, temp / "data"));
     EXPECT_FALSE(outcome.stalled) << Describe(outcome);
     EXPECT_EQ(outcome.finished, 3) << Describe(outcome);
+    EXPECT_EQ(outcome.openedElsewhere, std::vector<fs::path>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomRemoteConfig, ::testing::Range(1, 41));

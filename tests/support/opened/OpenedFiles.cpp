@@ -2,11 +2,13 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -26,6 +28,19 @@ void Note(const char* path) {
     if (!path) return;
     std::lock_guard guard(Lock());
     if (g_watching) Seen().emplace_back(path);
+}
+
+// A path relative to a folder's descriptor (as directory walks open their entries) is noted
+// inside that folder, found through the descriptor's link in /proc.
+void NoteAt(int dir, const char* path) {
+    if (!path) return;
+    if (dir == AT_FDCWD || path[0] == '/') return Note(path);
+    char folder[4096];
+    std::string link = "/proc/self/fd/" + std::to_string(dir);
+    ssize_t n = readlink(link.c_str(), folder, sizeof folder - 1);
+    if (n <= 0) return Note(path);
+    folder[n] = 0;
+    Note((std::string(folder) + "/" + path).c_str());
 }
 
 template <class F>
@@ -67,7 +82,7 @@ int openat(int dir, const char* path, int flags, ...) {
     va_start(args, flags);
     mode_t mode = ModeOf(flags, args);
     va_end(args);
-    Note(path);
+    NoteAt(dir, path);
     return real(dir, path, flags, mode);
 }
 
@@ -77,7 +92,7 @@ int openat64(int dir, const char* path, int flags, ...) {
     va_start(args, flags);
     mode_t mode = ModeOf(flags, args);
     va_end(args);
-    Note(path);
+    NoteAt(dir, path);
     return real(dir, path, flags, mode);
 }
 
