@@ -95,7 +95,7 @@ void OffsetTrackPlugin::Capture() {
     if (_getRot) _baseRot = _getRot();
 }
 
-void OffsetTrackPlugin::Apply(float t, const EaseSpec& ease, int) {
+void OffsetTrackPlugin::Apply(float t, const EaseShape& ease, int) {
     Vec3 offset(0.0f);
     std::size_t swings = _offsets.size() - 1;
     if (t > 0.0f && t < 1.0f && swings > 0) {

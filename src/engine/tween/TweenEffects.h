@@ -29,7 +29,7 @@ public:
                       std::vector<Vec3> offsets);
 
     void Capture() override;
-    void Apply(float t, const EaseSpec& ease, int cycle) override;
+    void Apply(float t, const EaseShape& ease, int cycle) override;
 
 private:
     std::function<Vec3()> _getVec;

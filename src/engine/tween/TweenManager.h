@@ -22,7 +22,7 @@
 namespace engine::tween_detail {
 
 // The shape of a tween's ease.
-struct EaseSpec {
+struct EaseShape {
     Ease ease = Ease::Linear;
     bool custom = false;  // false: the ease's defaults
     float overshootOrAmplitude = 0.0f;
@@ -40,7 +40,7 @@ public:
     virtual ~Plugin() = default;
     // Reads the start value(s); called once, when the tween starts.
     virtual void Capture() {}
-    virtual void Apply(float t, const EaseSpec& ease, int cycle) = 0;
+    virtual void Apply(float t, const EaseShape& ease, int cycle) = 0;
 };
 
 struct Node;
@@ -81,7 +81,7 @@ struct Node {
     float delayElapsed = 0.0f;
     float duration = 0.0f;
     float loopTime = 0.0f;
-    EaseSpec ease;
+    EaseShape ease;
 
     std::string stringId;
     std::int64_t intId = 0;

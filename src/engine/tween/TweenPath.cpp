@@ -54,7 +54,7 @@ Vec3 PathPlugin::PointAt(float distance) const {
     return _points[i - 1] * (1.0f - u) + _points[i] * u;
 }
 
-void PathPlugin::Apply(float t, const EaseSpec& ease, int cycle) {
+void PathPlugin::Apply(float t, const EaseShape& ease, int cycle) {
     if (!_setter || _points.empty()) return;
     // The path cannot overshoot its ends; incremental loops move the whole path on by its span.
     float e = std::clamp(ease(t), 0.0f, 1.0f);

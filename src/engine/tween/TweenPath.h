@@ -19,7 +19,7 @@ class PathPlugin final : public Plugin {
 public:
     PathPlugin(std::function<void(Vec3)> setter, const std::vector<Vec3>& waypoints, int subdivisions);
 
-    void Apply(float t, const EaseSpec& ease, int cycle) override;
+    void Apply(float t, const EaseShape& ease, int cycle) override;
     float Length() const { return _length.empty() ? 0.0f : _length.back(); }
 
 private:

@@ -48,7 +48,7 @@ public:
         _to = _end;
     }
 
-    void Apply(float t, const EaseSpec& ease, int cycle) override {
+    void Apply(float t, const EaseShape& ease, int cycle) override {
         if (!_setter) return;
         if (cycle != _cycle) MoveToCycle(cycle);
         _setter(Value(ease(t)));
