@@ -1,7 +1,6 @@
 #include "engine/bt/TreeData.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/data/JsonFile.h"
 
 namespace engine::bt {
 
@@ -131,20 +130,12 @@ TreeDefinition ParseTree(const Json& document, std::string source) {
 }
 
 TreeDefinition ParseTreeFile(const std::string& path, std::string source) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    Json doc;
+    std::string why;
+    if (!data::ReadJsonFile(path, doc, why)) {
         TreeDefinition out;
         out.source = std::move(source);
-        out.problems.push_back(out.source + ": cannot be read");
-        return out;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Json doc = Json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        TreeDefinition out;
-        out.source = std::move(source);
-        out.problems.push_back(out.source + ": is not valid JSON");
+        out.problems.push_back(out.source + ": " + why);
         return out;
     }
     return ParseTree(doc, std::move(source));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "engine/SessionState.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/data/JsonFile.h"
 
 namespace engine {
 
@@ -144,11 +144,9 @@ void Assets::SetContentRoot(const fs::path& root) {
         if (!IsSafeContentName(name)) return std::nullopt;
         auto it = templates.find(name);
         if (it == templates.end()) return std::nullopt;
-        std::ifstream in(it->second, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        auto doc = data::Json::parse(buffer.str(), nullptr, false);
-        if (doc.is_discarded()) return std::nullopt;
+        data::Json doc;
+        std::string why;
+        if (!data::ReadJsonFile(it->second, doc, why)) return std::nullopt;
         return doc;
     });
 }
@@ -294,16 +292,15 @@ std::shared_ptr<const data::Json> Assets::LoadResource(const std::string& path) 
         return nullptr;
     }
     fs::path file = _root / "resources" / (path + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code error;
+    if (!fs::exists(file, error)) {
         spdlog::error("resource '{}' is not in the content", path);
         return nullptr;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto doc = data::Json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        spdlog::error("resource '{}' is not valid JSON", path);
+    data::Json doc;
+    std::string why;
+    if (!data::ReadJsonFile(file, doc, why)) {
+        spdlog::error("resource '{}' {}", path, why);
         return nullptr;
     }
     auto shared = std::make_shared<const data::Json>(std::move(doc));

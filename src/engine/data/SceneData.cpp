@@ -1,14 +1,13 @@
 #include "engine/data/SceneData.h"
 
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "engine/data/JsonFile.h"
 
 namespace engine::data {
 
@@ -389,20 +388,12 @@ SceneData ParseSceneData(const Json& document, std::string source) {
 }
 
 SceneData ParseSceneFile(const std::string& path, std::string source) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    Json doc;
+    std::string why;
+    if (!ReadJsonFile(path, doc, why)) {
         SceneData out;
         out.source = std::move(source);
-        out.problems.push_back(out.source + ": cannot be read");
-        return out;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Json doc = Json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        SceneData out;
-        out.source = std::move(source);
-        out.problems.push_back(out.source + ": is not valid JSON");
+        out.problems.push_back(out.source + ": " + why);
         return out;
     }
     return ParseSceneData(doc, std::move(source));

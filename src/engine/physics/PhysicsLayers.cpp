@@ -1,11 +1,9 @@
 #include "engine/physics/PhysicsLayers.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/data/JsonFile.h"
 
 namespace engine {
 
@@ -39,15 +37,13 @@ int LayerMatrix::FromName(std::string_view name) const {
 }
 
 bool LayerMatrix::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        spdlog::error("physics settings '{}' cannot be read", path.string());
+    nlohmann::json doc;
+    std::string why;
+    if (!data::ReadJsonFile(path, doc, why)) {
+        spdlog::error("physics settings '{}' {}", path.string(), why);
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto doc = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!doc.is_object()) {
         spdlog::error("physics settings '{}' must be a JSON object", path.string());
         return false;
     }
