@@ -46,6 +46,7 @@ TEST(ReportTest, KeysAndOrderAsTheToolsRead) {
     level.result = "lost";
     level.throws = 10;
     level.looseDesc = "out of shots!";
+    level.screens = {"level-failed", "continue"};
     report.levels.push_back(level);
     report.saved = {{"coin_count", 5}};
     testsupport::TempDir dir;
@@ -57,8 +58,9 @@ TEST(ReportTest, KeysAndOrderAsTheToolsRead) {
     auto ordered = report.ToJson();
     for (auto it = ordered["levels"][0].begin(); it != ordered["levels"][0].end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"type", "number", "scene", "result", "throws", "loose_desc", "coins", "keys",
-                                              "game_seconds"}));
+                                              "game_seconds", "screens"}));
     EXPECT_EQ(l["loose_desc"], "out of shots!");
+    EXPECT_EQ(l["screens"], (nlohmann::json{"level-failed", "continue"}));
     EXPECT_EQ(j["saved"]["coin_count"], 5);
     EXPECT_FALSE(report.Write(dir / "missing-folder/report.json", why));
 }
