@@ -103,8 +103,18 @@ int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
 // A screen opened alone: how long it stays open (headless, a few seconds unless told).
 constexpr double SCREEN_SECONDS = 5;
 
-// Prints the screens that came up and those still up, and writes a report whose one entry is
-// the stage under the screen, with the screens that came up over it.
+// The report of a screen opened alone has one entry: the stage under the screen, with the
+// screens that came up over it.
+runner::LevelReport ScreenLevel(const runner::ScreenRun& run) {
+    runner::LevelReport level;
+    level.scene = run.stage;
+    level.type = "Simple";
+    level.result = "unfinished";
+    level.screens = run.cameUp;
+    return level;
+}
+
+// Prints the screens that came up and those still up, and writes the report.
 int PrintScreen(const app::Options& options, const runner::ScreenRun& run, runner::RunReport& report) {
     auto list = [](const std::vector<std::string>& names) {
         std::string text;
@@ -113,12 +123,7 @@ int PrintScreen(const app::Options& options, const runner::ScreenRun& run, runne
     };
     std::printf("%s: screens up %s (came up: %s)\n", run.stage.c_str(), list(run.upAtEnd).c_str(),
                 list(run.cameUp).c_str());
-    runner::LevelReport level;
-    level.scene = run.stage;
-    level.type = "Simple";
-    level.result = "unfinished";
-    level.screens = run.cameUp;
-    report.levels.insert(report.levels.begin(), level);
+    report.levels.insert(report.levels.begin(), ScreenLevel(run));
     return WriteReport(options, report);
 }
 
@@ -276,6 +281,7 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
             return 1;
         }
         std::printf("%s\n", options.screenshotFile.c_str());
+        if (screenRun) report.levels.insert(report.levels.begin(), ScreenLevel(*screenRun));
         return WriteReport(options, report);
     }
     if (screenRun) return PrintScreen(options, *screenRun, report);

@@ -18,8 +18,9 @@ struct Press {
 
 class PressScript {
 public:
-    // A presses file is written by hand; anything this large is no such file.
-    static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
+    // As for a taps file: this holds hundreds of thousands of presses; anything larger is no
+    // such file.
+    static constexpr std::size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
 
     // False (with the file, the line and the reason) when the file cannot be read or a line is
     // not a time followed by a name.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "runner/PressScript.h"
 #include "runner/Report.h"
 #include "runner/TapScript.h"
 #include "support/FileText.h"
@@ -35,6 +36,46 @@ TEST(TapScriptTest, RefusesLinesThatAreNotTimesNamingTheLine) {
     runner::TapScript missing;
     std::string why;
     EXPECT_FALSE(missing.Load(dir / "none.txt", why));
+}
+
+TEST(PressScriptTest, ReadsTimesAndNamesInTimeOrderOnePressAFrame) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "presses.txt") << "# leave the screen\n3 NextRow\n\n  1.5\tRetryButton  # first\n1.5 SkipButton\n";
+    runner::PressScript presses;
+    std::string why;
+    ASSERT_TRUE(presses.Load(dir / "presses.txt", why)) << why;
+    EXPECT_EQ(presses.Due(1.49), std::nullopt);
+    // Two due together: one a frame, in the order of the file.
+    EXPECT_EQ(presses.Due(1.5), "RetryButton");
+    EXPECT_EQ(presses.Due(1.5), "SkipButton");
+    EXPECT_EQ(presses.Due(1.5), std::nullopt);
+    EXPECT_EQ(presses.Due(10), "NextRow");  // late but not lost
+    EXPECT_TRUE(presses.Finished());
+}
+
+TEST(PressScriptTest, RefusesLinesThatAreNotATimeAndANameNamingTheFileAndLine) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* why;
+    } cases[] = {
+        {"1 NextRow\nsoon NextRow\n", 2, "not a time"},
+        {"-1 NextRow\n", 1, "not a time"},
+        {"nan NextRow\n", 1, "not a time"},
+        {"2.5s NextRow\n", 1, "not a time"},
+        {"# only a time\n\n2.5\n", 3, "no object's name"},
+        {"2.5 Next Row\n", 1, "more than a time and one object's name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testsupport::TempDir dir;
+        std::ofstream(dir / "bad.txt") << c.text;
+        runner::PressScript presses;
+        std::string why;
+        EXPECT_FALSE(presses.Load(dir / "bad.txt", why));
+        EXPECT_NE(why.find("bad.txt:" + std::to_string(c.line) + ": "), std::string::npos) << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
 }
 
 TEST(ReportTest, KeysAndOrderAsTheToolsRead) {
