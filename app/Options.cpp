@@ -93,7 +93,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                    "One stage: write the game times of the taps played to this file (replay them with --taps)");
     cli.add_option("--report", out.reportFile, "Write a JSON report of the levels played to this file");
     auto* maxSeconds = cli.add_option("--max-game-seconds", out.maxGameSeconds,
-                                      "Stop after this much game time (one stage: 180 by default; the whole game: no limit)")
+                                      "Stop after this much game time (one stage: 180 by default; one screen: 5; the whole game: no limit)")
                            ->check(GameSeconds(false, std::numeric_limits<double>::max()));
     auto* levelsOption = cli.add_option("--levels", out.levels,
                                         "The whole game: stop once this many levels have been won (headless default 10)")
