@@ -33,8 +33,6 @@ namespace {
 // A finger on the middle of the screen; the input manager makes it a throw when the game lets it.
 void Tap() { engine::Input::Tap({engine::Camera::ScreenWidth() * 0.5f, engine::Camera::ScreenHeight() * 0.5f}); }
 
-// How long after pressing on is due a screen may take to come up.
-constexpr double SCREEN_WAIT_SECONDS = 5;
 // After a press, how long before looking for the next one (a button may lead to a pop-up).
 constexpr double PRESS_AGAIN_SECONDS = 0.5;
 
@@ -199,9 +197,7 @@ void GameRunner::StepEnding(double now) {
         StepOnScreen(now);
         return;
     }
-    // No screen came up for this ending: go on as its button would. The endings without a
-    // screen of their own go on at once, the others once their screen is long overdue.
-    if (!EndingHasScreen() || now - _endTime >= _settings.pressOnSeconds + SCREEN_WAIT_SECONDS) GoOnWithoutScreen();
+    StepNoScreen(now);
 }
 
 void GameRunner::StepOnScreen(double now) {
@@ -270,7 +266,15 @@ bool GameRunner::PressRow(const ScreenPresses& row, double now) {
 
 // ---------------------------------------------------------------------------------------------
 // No screen came up for this ending: go on as its button would. The endings that have no screen
-// yet (coin levels, bosses, gifts) go on through here, as do endings whose screen never came up.
+// yet (coin levels, bosses, gifts) go on through here at once, and the others once their screen
+// is long overdue. When every ending brings up a screen or moves on by itself, this step goes:
+// an ending then waits for its screen or the next level.
+void GameRunner::StepNoScreen(double now) {
+    // How long after pressing on is due a screen may take to come up.
+    constexpr double SCREEN_WAIT_SECONDS = 5;
+    if (!EndingHasScreen() || now - _endTime >= _settings.pressOnSeconds + SCREEN_WAIT_SECONDS) GoOnWithoutScreen();
+}
+
 bool GameRunner::EndingHasScreen() const {
     return Current().result == "lost" || _endKind == game::LevelEndType::Default ||
            _endKind == game::LevelEndType::Cases;

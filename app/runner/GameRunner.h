@@ -85,6 +85,8 @@ private:
     void StepEnding(double now);
     void StepOnScreen(double now);
     void StepMovingOn(double now);
+    // No screen came up for this ending: go on as its button would.
+    void StepNoScreen(double now);
     void GoOnWithoutScreen();
     bool EndingHasScreen() const;
     // Presses the first button of `row` that can be pressed now; false when none can.
@@ -109,7 +111,7 @@ private:
     bool _ready = false;
     double _beginTime = 0, _readyTime = 0, _endTime = 0;
     int _keys = 0;
-    game::LevelEndType _endKind = game::LevelEndType::Default;
+    game::LevelEndType _endKind = game::LevelEndType::Default;  // what StepNoScreen goes by
     // The next press may not come before this game time.
     double _nextPressTime = 0;
     // The row last pressed on: a button may bring up a pop-up of the same screen.
