@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "ui/Screens.h"
+
 namespace app {
 
 namespace {
@@ -82,11 +84,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     auto* stageOption = cli.add_option("--stage", out.stage, "Play one stage (a scene name such as level_0010)");
     auto* botFlag = cli.add_flag("--bot", out.bot, "Let the built-in player tap");
     cli.add_option("--taps", out.tapsFile, "Replay taps: a file with one game time in seconds per line")->excludes(botFlag);
+    cli.add_option("--presses", out.pressesFile,
+                   "Replay presses on interface objects: a file with a game time and an object's name per line");
+    auto* screenOption = cli.add_option("--screen", out.screen,
+                                        "Open one screen alone over the starting stage (level-complete, level-failed ...)")
+                             ->excludes(stageOption);
     cli.add_option("--record-taps", out.recordTapsFile,
                    "One stage: write the game times of the taps played to this file (replay them with --taps)");
     cli.add_option("--report", out.reportFile, "Write a JSON report of the levels played to this file");
     auto* maxSeconds = cli.add_option("--max-game-seconds", out.maxGameSeconds,
-                                      "Stop after this much game time (one stage: 180 by default; the whole game: no limit)")
+                                      "Stop after this much game time (one stage: 180 by default; one screen: 5; the whole game: no limit)")
                            ->check(GameSeconds(false, std::numeric_limits<double>::max()));
     auto* levelsOption = cli.add_option("--levels", out.levels,
                                         "The whole game: stop once this many levels have been won (headless default 10)")
@@ -127,6 +134,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     out.levelsGiven = levelsOption->count() > 0;
     if (stageOption->count() > 0 && out.stage.empty()) {
         std::fprintf(stderr, "--stage: needs the name of a stage, such as level_0010\n");
+        return 2;
+    }
+    bool knownScreen = false;
+    for (const game::ScreenInfo& s : game::SCREENS) knownScreen = knownScreen || s.name == out.screen;
+    if (screenOption->count() > 0 && !knownScreen) {
+        std::string names;
+        for (const game::ScreenInfo& s : game::SCREENS) names += (names.empty() ? "" : ", ") + std::string(s.name);
+        std::fprintf(stderr, "--screen: '%s' is not a screen of the game; the screens are %s\n", out.screen.c_str(),
+                     names.c_str());
         return 2;
     }
     if (sizeOption->count() > 0) {

@@ -22,6 +22,8 @@ struct Options {
     std::string stage;        // --stage: play this one stage
     bool bot = false;         // --bot: the built-in player taps
     std::string tapsFile;     // --taps: replay taps at these game times
+    std::string pressesFile;  // --presses: replay presses on named interface objects
+    std::string screen;       // --screen: open this one screen alone ("level-complete")
     std::string recordTapsFile;  // --record-taps: write the times of the taps played (one stage)
     std::string reportFile;   // --report: write the JSON report here
     double maxGameSeconds = 180;

@@ -1,5 +1,6 @@
 // rinkrelay: the game, in its window (or drawn offscreen for a screenshot); `--headless` plays
-// the same game without one, `--stage SCENE` one stage, `levels check` checks the level set.
+// the same game without one, `--stage SCENE` one stage, `--screen NAME` one screen alone,
+// `levels check` checks the level set.
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include "runner/FramePresenter.h"
 #include "runner/GameRunner.h"
 #include "runner/GameSession.h"
+#include "runner/PressScript.h"
+#include "runner/ScreenRunner.h"
 #include "runner/StageRunner.h"
 
 namespace {
@@ -65,12 +68,25 @@ bool LoadTaps(const app::Options& options, runner::StageSettings& stage) {
     return true;
 }
 
+// The presses file, when one was given; false (said on stderr) when it cannot be read.
+bool LoadPresses(const app::Options& options, std::optional<runner::PressScript>& presses) {
+    if (options.pressesFile.empty()) return true;
+    runner::PressScript script;
+    std::string why;
+    if (!script.Load(options.pressesFile, why)) {
+        std::cerr << why << "\n";
+        return false;
+    }
+    presses = std::move(script);
+    return true;
+}
+
 int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
     runner::StageSettings stage;
     stage.stage = options.stage;
     stage.bot = options.bot;
     stage.maxGameSeconds = options.maxGameSeconds;
-    if (!LoadTaps(options, stage)) return 2;
+    if (!LoadTaps(options, stage) || !LoadPresses(options, stage.presses)) return 2;
 
     runner::RunReport report;
     {
@@ -83,6 +99,48 @@ int RunHeadlessStage(const app::Options& options, std::uint64_t seed) {
     return WriteReport(options, report);
 }
 
+
+// A screen opened alone: how long it stays open (headless, a few seconds unless told).
+constexpr double SCREEN_SECONDS = 5;
+
+// The report of a screen opened alone has one entry: the stage under the screen, with the
+// screens that came up over it.
+runner::LevelReport ScreenLevel(const runner::ScreenRun& run) {
+    runner::LevelReport level;
+    level.scene = run.stage;
+    level.type = "Simple";
+    level.result = "unfinished";
+    level.screens = run.cameUp;
+    return level;
+}
+
+// Prints the screens that came up and those still up, and writes the report.
+int PrintScreen(const app::Options& options, const runner::ScreenRun& run, runner::RunReport& report) {
+    auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& n : names) text += (text.empty() ? "" : " ") + n;
+        return text.empty() ? std::string("none") : text;
+    };
+    std::printf("%s: screens up %s (came up: %s)\n", run.stage.c_str(), list(run.upAtEnd).c_str(),
+                list(run.cameUp).c_str());
+    report.levels.insert(report.levels.begin(), ScreenLevel(run));
+    return WriteReport(options, report);
+}
+
+int RunHeadlessScreen(const app::Options& options, std::uint64_t seed) {
+    runner::ScreenSettings settings;
+    settings.screen = options.screen;
+    settings.maxGameSeconds = options.maxGameSecondsGiven ? options.maxGameSeconds : SCREEN_SECONDS;
+    if (!LoadPresses(options, settings.presses)) return 2;
+    runner::RunReport report;
+    runner::ScreenRun run;
+    {
+        runner::GameSession game(SessionFrom(options, seed));
+        run = runner::ScreenRunner(game, settings).Run();
+        runner::RecordSavedState(game, report);
+    }
+    return PrintScreen(options, run, report);
+}
 
 // Prints the levels of a whole-game run and writes its report.
 int PrintGame(const app::Options& options, const runner::RunReport& report) {
@@ -106,19 +164,20 @@ int RunHeadlessGame(const app::Options& options, std::uint64_t seed) {
     settings.bot = options.bot;
     settings.levels = options.levels;
     if (options.maxGameSecondsGiven) settings.maxGameSeconds = options.maxGameSeconds;
+    if (!LoadPresses(options, settings.presses)) return 2;
     runner::RunReport report;
-    bool stalled = false;
+    std::string stopped;
     {
         runner::GameSession game(SessionFrom(options, seed));
         runner::GameRunner run(game, settings);
         report.levels = run.Run();
-        stalled = run.Stalled();
+        if (run.Stalled()) stopped = run.StopReason();
         runner::RecordSavedState(game, report);
     }
     int code = PrintGame(options, report);
-    // A run that stopped on a level nobody could finish did not reach its goal: say so, and fail.
-    if (stalled && !report.levels.empty()) {
-        std::fprintf(stderr, "rinkrelay: the run stopped: %s was not finished\n", report.levels.back().scene.c_str());
+    // A run that stopped where the game could not go on did not reach its goal: say so, and fail.
+    if (!stopped.empty()) {
+        std::fprintf(stderr, "rinkrelay: the run stopped: %s\n", stopped.c_str());
         return code ? code : 3;
     }
     return code;
@@ -143,6 +202,7 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
         app::Options headless = options;
         headless.headless = true;
         headless.bot = options.tapsFile.empty();
+        if (!options.screen.empty()) return RunHeadlessScreen(headless, seed);
         return options.stage.empty() ? RunHeadlessGame(headless, seed) : RunHeadlessStage(headless, seed);
     }
     engine::Window window;
@@ -166,17 +226,27 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
                     "progress is saved.\n");
 
     runner::RunReport report;
+    std::optional<runner::ScreenRun> screenRun;
+    std::string stopped;
     auto started = std::chrono::steady_clock::now();
     {
         runner::GameSession game(SessionFrom(options, seed));
         game.afterFrame = [&presenter] { presenter.AfterFrame(); };
-        if (!options.stage.empty()) {
+        if (!options.screen.empty()) {
+            runner::ScreenSettings settings;
+            settings.screen = options.screen;
+            // A designer looks at the screen until they close the window.
+            settings.maxGameSeconds = options.maxGameSecondsGiven ? options.maxGameSeconds : 1e9;
+            if (screenshot) settings.maxGameSeconds = options.atSeconds + 1;
+            if (!LoadPresses(options, settings.presses)) return 2;
+            screenRun = runner::ScreenRunner(game, settings).Run();
+        } else if (!options.stage.empty()) {
             runner::StageSettings stage;
             stage.stage = options.stage;
             stage.bot = options.bot;
             stage.maxGameSeconds = screenshot ? std::max(options.maxGameSeconds, options.atSeconds + 1) : options.maxGameSeconds;
             if (screenshot) stage.continueUntil = options.atSeconds + 1;
-            if (!LoadTaps(options, stage)) return 2;
+            if (!LoadTaps(options, stage) || !LoadPresses(options, stage.presses)) return 2;
             runner::StageRunner run(game, stage);
             report.levels.push_back(run.Run());
         } else {
@@ -190,8 +260,10 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
             settings.pressScreenButtons = options.bot;
             if (options.maxGameSecondsGiven) settings.maxGameSeconds = options.maxGameSeconds;
             if (screenshot) settings.maxGameSeconds = options.atSeconds + 1;
+            if (!LoadPresses(options, settings.presses)) return 2;
             runner::GameRunner run(game, settings);
             report.levels = run.Run();
+            if (run.Stalled()) stopped = run.StopReason();
         }
         runner::RecordSavedState(game, report);
     }
@@ -209,13 +281,20 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
             return 1;
         }
         std::printf("%s\n", options.screenshotFile.c_str());
+        if (screenRun) report.levels.insert(report.levels.begin(), ScreenLevel(*screenRun));
         return WriteReport(options, report);
     }
+    if (screenRun) return PrintScreen(options, *screenRun, report);
     if (!options.stage.empty()) {
         PrintLevel(report.levels.back());
         return WriteReport(options, report);
     }
-    return PrintGame(options, report);
+    int code = PrintGame(options, report);
+    if (!stopped.empty()) {
+        std::fprintf(stderr, "rinkrelay: the run stopped: %s\n", stopped.c_str());
+        return code ? code : 3;
+    }
+    return code;
 }
 
 int RunLevelsCheck(const app::Options& options) {
@@ -250,6 +329,7 @@ int main(int argc, char** argv) {
                              "(it needs no display: it draws offscreen)\n";
                 return 2;
             }
+            if (!options.screen.empty()) return RunHeadlessScreen(options, seed);
             if (!options.stage.empty()) return RunHeadlessStage(options, seed);
             return RunHeadlessGame(options, seed);
         }

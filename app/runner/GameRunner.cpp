@@ -1,5 +1,6 @@
 #include "runner/GameRunner.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -19,11 +20,8 @@
 #include "progression/LevelManager.h"
 #include "progression/SceneNameParsing.h"
 #include "runner/Bot.h"
-#include "ui/LevelFailedPanel.h"
+#include "runner/Presses.h"
 #include "ui/Panel.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/UiSystem.h"
 
 namespace runner {
 
@@ -35,48 +33,27 @@ namespace {
 // A finger on the middle of the screen; the input manager makes it a throw when the game lets it.
 void Tap() { engine::Input::Tap({engine::Camera::ScreenWidth() * 0.5f, engine::Camera::ScreenHeight() * 0.5f}); }
 
-// How long after pressing on is due a level-failed screen may take to come up.
-constexpr double SCREEN_WAIT_SECONDS = 5;
+// After a press, how long before looking for the next one (a button may lead to a pop-up).
+constexpr double PRESS_AGAIN_SECONDS = 0.5;
 
-// The buttons a player presses to go on from an ending, most wanted first: after a win, the
-// level-complete screen's rows (the new-skin pop-up's close first, declining a skin last);
-// after a loss, the level-failed screen's retry.
-const char* const WIN_BUTTONS[] = {"CloseButton", "NextRow", "CupRow", "ChestRow", "LoseItRow"};
-const char* const LOSS_BUTTONS[] = {"RetryButton"};
-const char* const SKIP_BUTTONS[] = {"SkipButton"};
-
-// A screen's button that can be pressed now, with the name it was found by.
-struct ShownButton {
-    engine::ui::Button* button = nullptr;
-    const char* name = "";
-    explicit operator bool() const { return button != nullptr; }
+// What a player presses, screen by screen. The level-complete screen: the new-skin pop-up's close
+// first, declining a skin last; the level-failed screen: its retry, or its skip when stuck; the
+// continue screen: going on without buying. Screens without a row stop the run when they come up.
+const ScreenPresses SCREEN_PRESSES[] = {
+    {"level-complete", {"CloseButton", "NextRow", "CupRow", "ChestRow", "LoseItRow"}},
+    {"level-failed", {"RetryButton"}, "SkipButton"},
+    {"continue", {"NoThanksButton"}},
 };
-
-// The first of `names` (a button's object or its parent) that can be pressed now: laid out,
-// interactable, its screen fully shown; none when none can.
-template <std::size_t N>
-ShownButton ShownScreenButton(const char* const (&names)[N]) {
-    auto buttons = engine::World::Get().FindObjectsOfType<engine::ui::Button>();
-    for (const char* name : names)
-        for (auto* button : buttons) {
-            engine::SceneObject& o = button->GetSceneObject();
-            engine::Node* parent = o.GetNode().Parent();
-            bool named = o.Name() == name || (parent && parent->Owner().Name() == name);
-            auto* rect = button->GetComponent<engine::ui::RectTransform>();
-            if (named && rect && engine::ui::UiSystem::IsLaidOut(*rect) && rect->Interactable() && button->IsInteractable())
-                return {button, name};
-        }
-    return {};
-}
-
-// A tap on the middle of a button: down now, up next frame, through the interface's presses.
-void TapOn(const engine::ui::Button& button) {
-    engine::Input::Tap(button.GetComponent<engine::ui::RectTransform>()->ScreenRect().Center());
-}
 
 void Tag() {}
 
 }  // namespace
+
+const ScreenPresses* FindScreenPresses(std::string_view screen) {
+    for (const ScreenPresses& row : SCREEN_PRESSES)
+        if (row.screen == screen) return &row;
+    return nullptr;
+}
 
 GameRunner::GameRunner(GameSession& session, GameRunSettings settings)
     : _session(session), _settings(std::move(settings)) {
@@ -91,50 +68,11 @@ std::vector<LevelReport> GameRunner::Run() {
     if (!boot) throw std::runtime_error("the first scene \"Boot\" is not in the content");
     engine::World::Get().SetActiveScene(boot);
 
-    std::vector<LevelReport> played;
-    // A new level has been activated: its play begins (the starting stage is not a level).
-    bool begun = false;
-    bool ready = false;
-    bool ended = false;
-    bool pressed = false;        // the runner has pressed on from this ending
-    bool skipTried = false;      // the skip was tapped after this ending
-    bool skipTapped = false;     // the last button tapped was the skip: the next level is a skip
-    double nextPressTime = 0;
-    int lossesInARow = 0;
-    game::LevelEndType endKind = game::LevelEndType::Default;
-    double beginTime = 0, readyTime = 0, endTime = 0;
-    int keys = 0;
-    // Keys are counted through the game logic, which outlives this run: the listener goes with it.
-    engine::ScopedListener<engine::SceneObject*> keysListener;
-    int won = 0;
     auto key = game::CallbackKey::Make(this, &Tag);
-    game::GameEvents::LoadEnd.Subscribe(key, [&] {
-        if (game::LevelManager::IsStartingLevel()) return;
-        if (skipTapped && !played.empty() && played.back().result == "lost") {
-            // The skip's advert played: the level lost last is passed over, as a win would be.
-            played.back().result = "skipped";
-            ++won;
-            lossesInARow = 0;
-        }
-        skipTapped = false;
-        if (won >= _settings.levels) return;  // the goal is reached: the run ends before this level
-        LevelReport report;
-        report.type = game::ToString(game::LevelManager::LevelType());
-        report.number = game::LevelManager::CurrentLevelNumber();
-        if (const game::LevelInfo* info =
-                game::LevelManager::Instance()->FindLevelInfo(game::LevelManager::LevelType(), report.number))
-            report.scene = info->sceneName;
-        report.result = "unfinished";
-        played.push_back(report);
-        begun = true;
-        ready = false;
-        ended = false;
-        pressed = false;
-        skipTried = false;
-        keys = 0;
-        beginTime = engine::Time::FrameTime();
+    game::GameEvents::LoadEnd.Subscribe(key, [this] {
+        if (!game::LevelManager::IsStartingLevel()) LevelBegun();
     });
-    game::GameEvents::LevelEnd.Subscribe(key, [&endKind](game::LevelEndType kind) { endKind = kind; });
+    game::GameEvents::LevelEnd.Subscribe(key, [this](game::LevelEndType kind) { _endKind = kind; });
     struct Unsubscribe {
         game::CallbackKey key;
         ~Unsubscribe() {
@@ -143,102 +81,220 @@ std::vector<LevelReport> GameRunner::Run() {
         }
     } unsubscribe{key};
 
-    while (won < _settings.levels) {
+    while (!_done && _won < _settings.levels) {
         double now = engine::Time::FrameTime();
         if (_settings.maxGameSeconds && now >= *_settings.maxGameSeconds) break;
-        if (begun && !ended && now - beginTime > _settings.maxLevelSeconds) {
+        if (_phase == Phase::Playing && now - _beginTime > _settings.maxLevelSeconds) {
             for (auto* p : engine::World::Get().FindObjectsOfType<game::Panel>())
                 if (p->IsShown() && p->GetSceneObject().ActiveInHierarchy())
                     spdlog::warn("stopped with the panel {} shown", p->GetSceneObject().Name());
             spdlog::warn("level not finished in {} s (state {}, ready {})", _settings.maxLevelSeconds,
-                         static_cast<int>(GameLogic::GetGameState()), ready);
-            _stalled = true;
+                         static_cast<int>(GameLogic::GetGameState()), _ready);
+            Stop(Current().scene + " was not finished");
             break;
         }
-        if (_bot && ready && !ended && _bot->WantsTap()) Tap();
+        bool afterEnding = _phase == Phase::Ending || _phase == Phase::OnScreen || _phase == Phase::MovingOn;
+        if (afterEnding && now - _endTime > _settings.maxLevelSeconds) {
+            Stop("no level began in " + std::to_string(static_cast<int>(_settings.maxLevelSeconds)) +
+                 " s after the ending of " + Current().scene);
+            break;
+        }
+        // Input comes first in a frame, as the platform's does.
+        if (_settings.presses)
+            if (auto object = _settings.presses->Due(now)) PressObject(*object);
+        if (_bot && _phase == Phase::Playing && _ready && _bot->WantsTap()) Tap();
         _session.Step();
         if (engine::Application::IsQuitRequested()) break;
-        if (!keysListener.IsListening() && GameLogic::IsInstanceCreated()) {
+        if (!_keysListener.IsListening() && GameLogic::IsInstanceCreated()) {
             GameLogic* logic = GameLogic::Instance();
-            keysListener = {*logic, logic->collectKeyEvent, [&keys](engine::SceneObject*) { ++keys; }};
+            _keysListener = {*logic, logic->collectKeyEvent, [this](engine::SceneObject*) { ++_keys; }};
         }
-        if (!begun) continue;
-        GameState state = GameLogic::GetGameState();
-        if (!ready && !ended && state == GameState::WaitInput) {
-            ready = true;
-            readyTime = engine::Time::FrameTime();
-            if (_bot) _bot->OnLevelReady();
-        }
-        if (ready && !ended && (state == GameState::WinLevel || state == GameState::Loose)) {
-            ended = true;
-            endTime = engine::Time::FrameTime();
-            LevelReport& report = played.back();
-            GameLogic* logic = GameLogic::Instance();
-            report.result = state == GameState::WinLevel ? "won" : "lost";
-            if (state == GameState::Loose) report.looseDesc = logic->LooseDesc();
-            report.throws = GameLogic::ThrownCount();
-            report.coins = logic->GetCollectedCoinCount();
-            report.keys = keys;
-            report.gameSeconds = endTime - readyTime;
-            if (state == GameState::WinLevel) {
-                ++won;
-                lossesInARow = 0;
-            } else {
-                ++lossesInARow;
-                // The same level from the same start plays the same way: a player would not
-                // retry on the very same beat, so each retry waits a frame longer than the last.
-                nextPressTime = endTime + _settings.pressOnSeconds + lossesInARow * engine::DEFAULT_FRAME_TIME;
-                if (lossesInARow > _settings.maxLossesInARow) {
-                    spdlog::error("level {} lost {} times in a row: the run stops", report.scene, lossesInARow);
-                    _stalled = true;
-                    break;
-                }
-            }
-            if (won >= _settings.levels) break;
-        }
-        if (ended && begun && engine::Time::FrameTime() - endTime >= _settings.pressOnSeconds) {
-            double t = engine::Time::FrameTime();
-            bool levelWon = played.back().result == "won";
-            // Endings with a screen of their own wait for it; the others go on as their screens'
-            // buttons will, once those screens exist.
-            bool hasScreen = !levelWon || endKind == game::LevelEndType::Default || endKind == game::LevelEndType::Cases;
-            bool stuck = _settings.skipAfterLossesInARow > 0 && lossesInARow >= _settings.skipAfterLossesInARow;
-            ShownButton button;
-            bool skipping = false;  // the skip went through (its button is gone): the next level is coming
-            if (levelWon) {
-                button = ShownScreenButton(WIN_BUTTONS);
-            } else if (stuck) {
-                ShownButton skip = ShownScreenButton(SKIP_BUTTONS);
-                if (!skipTried)
-                    button = skip;
-                else
-                    skipping = skipTapped && !skip;
-            }
-            if (!levelWon && !button && !skipping) button = ShownScreenButton(LOSS_BUTTONS);
-            if (button) {
-                if (_settings.pressScreenButtons && t >= nextPressTime) {
-                    spdlog::debug("pressing on at {:.2f} s: the screen's {} is tapped", t, button.name);
-                    TapOn(*button.button);
-                    // When the skip's advert does not play, the screen stays: the retry is next.
-                    skipTapped = std::string_view(button.name) == SKIP_BUTTONS[0];
-                    skipTried = skipTried || skipTapped;
-                    pressed = true;
-                    // A button may lead to another (a pop-up): look again a moment later.
-                    nextPressTime = t + 0.5;
-                }
-            } else if (!pressed && (!hasScreen || t - endTime >= _settings.pressOnSeconds + SCREEN_WAIT_SECONDS)) {
-                // No screen came up for this ending: go on as its button would.
-                pressed = true;
-                spdlog::debug("pressing on: no screen for this ending");
-                if (levelWon)
-                    game::GameManager::Instance()->Next();
-                else
-                    game::LevelManager::Instance()->RestartLevel();
-            }
+        // Every screen that comes up after an ending belongs to that level, until the next begins.
+        std::vector<std::string> cameUp = _screens.Look();
+        if (_phase == Phase::Ending || _phase == Phase::OnScreen || _phase == Phase::MovingOn)
+            for (std::string& s : cameUp) Current().screens.push_back(std::move(s));
+        now = engine::Time::FrameTime();
+        switch (_phase) {
+            case Phase::Starting: break;
+            case Phase::Playing: StepPlaying(now); break;
+            case Phase::Ending: StepEnding(now); break;
+            case Phase::OnScreen: StepOnScreen(now); break;
+            case Phase::MovingOn: StepMovingOn(now); break;
         }
     }
     _session.Save();
-    return played;
+    return std::move(_played);
+}
+
+// A new level has been activated: its play begins (the starting stage is not a level).
+void GameRunner::LevelBegun() {
+    if (_skipTapped && !_played.empty() && _played.back().result == "lost") {
+        // The skip's advert played: the level lost last is passed over, as a win would be.
+        _played.back().result = "skipped";
+        ++_won;
+        _lossesInARow = 0;
+    }
+    _skipTapped = false;
+    if (_won >= _settings.levels) {  // the goal is reached: the run ends before this level
+        _done = true;
+        return;
+    }
+    LevelReport report;
+    report.type = game::ToString(game::LevelManager::LevelType());
+    report.number = game::LevelManager::CurrentLevelNumber();
+    if (const game::LevelInfo* info =
+            game::LevelManager::Instance()->FindLevelInfo(game::LevelManager::LevelType(), report.number))
+        report.scene = info->sceneName;
+    report.result = "unfinished";
+    _played.push_back(report);
+    _phase = Phase::Playing;
+    _ready = false;
+    _skipTried = false;
+    _lastRow = nullptr;
+    _keys = 0;
+    _beginTime = engine::Time::FrameTime();
+}
+
+void GameRunner::StepPlaying(double now) {
+    GameState state = GameLogic::GetGameState();
+    if (!_ready && state == GameState::WaitInput) {
+        _ready = true;
+        _readyTime = now;
+        if (_bot) _bot->OnLevelReady();
+    }
+    if (!_ready || (state != GameState::WinLevel && state != GameState::Loose)) return;
+    _endTime = now;
+    LevelReport& report = Current();
+    GameLogic* logic = GameLogic::Instance();
+    report.result = state == GameState::WinLevel ? "won" : "lost";
+    if (state == GameState::Loose) report.looseDesc = logic->LooseDesc();
+    report.throws = GameLogic::ThrownCount();
+    report.coins = logic->GetCollectedCoinCount();
+    report.keys = _keys;
+    report.gameSeconds = _endTime - _readyTime;
+    _nextPressTime = _endTime + _settings.pressOnSeconds;
+    _phase = Phase::Ending;
+    if (state == GameState::WinLevel) {
+        ++_won;
+        _lossesInARow = 0;
+        return;
+    }
+    ++_lossesInARow;
+    // The same level from the same start plays the same way: a player would not retry on the
+    // very same beat, so each retry waits a frame longer than the last.
+    _nextPressTime += _lossesInARow * engine::DEFAULT_FRAME_TIME;
+    if (_lossesInARow > _settings.maxLossesInARow) {
+        spdlog::error("level {} lost {} times in a row: the run stops", report.scene, _lossesInARow);
+        Stop(report.scene + " was not finished");
+    }
+}
+
+// The ending is looked at for a moment; then whatever screen is up is answered.
+void GameRunner::StepEnding(double now) {
+    if (now - _endTime < _settings.pressOnSeconds) return;
+    if (!_screens.Up().empty()) {
+        _phase = Phase::OnScreen;
+        StepOnScreen(now);
+        return;
+    }
+    StepNoScreen(now);
+}
+
+void GameRunner::StepOnScreen(double now) {
+    std::vector<const ScreenPresses*> rows;
+    if (!RowsOfScreensUp(rows)) return;
+    if (rows.empty()) {
+        // The screen went (a person pressed it): the game is moving on.
+        _phase = Phase::MovingOn;
+        return;
+    }
+    if (!_settings.pressScreenButtons || now < _nextPressTime) return;
+    for (const ScreenPresses* row : rows)
+        if (PressRow(*row, now)) {
+            _phase = Phase::MovingOn;
+            return;
+        }
+}
+
+// Pressed: until the next level begins, a screen that comes up (or a pop-up of the screen last
+// pressed, or the same screen again when the press did not take it away) is answered too.
+void GameRunner::StepMovingOn(double now) {
+    std::vector<const ScreenPresses*> rows;
+    if (!RowsOfScreensUp(rows)) return;
+    if (_lastRow && std::find(rows.begin(), rows.end(), _lastRow) == rows.end()) rows.push_back(_lastRow);
+    if (!_settings.pressScreenButtons || now < _nextPressTime) return;
+    for (const ScreenPresses* row : rows)
+        if (PressRow(*row, now)) return;
+}
+
+bool GameRunner::RowsOfScreensUp(std::vector<const ScreenPresses*>& rows) {
+    for (const std::string& screen : _screens.Up()) {
+        const ScreenPresses* row = FindScreenPresses(screen);
+        if (!row) {
+            // A person at the window presses whatever is up; the runner cannot.
+            if (!_settings.pressScreenButtons) continue;
+            Stop("the screen \"" + screen + "\" came up after " + Current().scene +
+                 " and the runner does not know what a player presses there");
+            return false;
+        }
+        rows.push_back(row);
+    }
+    return true;
+}
+
+bool GameRunner::PressRow(const ScreenPresses& row, double now) {
+    std::vector<const char*> names;
+    bool stuck = _settings.skipAfterLossesInARow > 0 && _lossesInARow >= _settings.skipAfterLossesInARow;
+    if (row.stuckButton && stuck && Current().result == "lost") {
+        if (!_skipTried)
+            names.push_back(row.stuckButton);
+        else if (_skipTapped && !PressableObject(row.stuckButton))
+            return false;  // the skip went through (its button is gone): the next level is coming
+    }
+    names.insert(names.end(), row.buttons.begin(), row.buttons.end());
+    const char* name = FirstPressable(names);
+    if (!name) return false;
+    spdlog::debug("pressing on at {:.2f} s: the {} screen's {} is tapped", now, row.screen, name);
+    PressObject(name);
+    // When the skip's advert does not play, the screen stays: the retry is next.
+    _skipTapped = row.stuckButton && std::string_view(name) == row.stuckButton;
+    _skipTried = _skipTried || _skipTapped;
+    _lastRow = &row;
+    _nextPressTime = now + PRESS_AGAIN_SECONDS;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// No screen came up for this ending: go on as its button would. The endings that have no screen
+// yet (coin levels, bosses, gifts) go on through here at once, and the others once their screen
+// is long overdue. When every ending brings up a screen or moves on by itself, this step goes:
+// an ending then waits for its screen or the next level.
+void GameRunner::StepNoScreen(double now) {
+    // How long after pressing on is due a screen may take to come up.
+    constexpr double SCREEN_WAIT_SECONDS = 5;
+    if (!EndingHasScreen() || now - _endTime >= _settings.pressOnSeconds + SCREEN_WAIT_SECONDS) GoOnWithoutScreen();
+}
+
+bool GameRunner::EndingHasScreen() const {
+    return Current().result == "lost" || _endKind == game::LevelEndType::Default ||
+           _endKind == game::LevelEndType::Cases;
+}
+
+void GameRunner::GoOnWithoutScreen() {
+    spdlog::debug("pressing on: no screen for this ending");
+    // Before the call: a next level already loaded begins within it.
+    _phase = Phase::MovingOn;
+    if (Current().result == "won")
+        game::GameManager::Instance()->Next();
+    else
+        game::LevelManager::Instance()->RestartLevel();
+}
+// ---------------------------------------------------------------------------------------------
+
+void GameRunner::Stop(std::string why) {
+    _stalled = true;
+    _done = true;
+    if (_stopReason.empty()) _stopReason = std::move(why);
 }
 
 }  // namespace runner

@@ -18,7 +18,8 @@ nlohmann::ordered_json RunReport::ToJson() const {
                               {"loose_desc", l.looseDesc},
                               {"coins", l.coins},
                               {"keys", l.keys},
-                              {"game_seconds", l.gameSeconds}});
+                              {"game_seconds", l.gameSeconds},
+                              {"screens", l.screens}});
     }
     nlohmann::ordered_json report = {{"levels", levelsJson}, {"saved", saved}, {"saved_to_disk", savedToDisk}};
     if (!savedToDisk) report["save_error"] = saveError;

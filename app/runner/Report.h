@@ -19,6 +19,9 @@ struct LevelReport {
     int coins = 0;
     int keys = 0;
     double gameSeconds = 0;
+    // The screens that came up after the level's ending, in order, by their names
+    // ("level-complete", "level-failed" ...), until the next level began.
+    std::vector<std::string> screens;
 };
 
 struct RunReport {

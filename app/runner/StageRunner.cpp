@@ -13,6 +13,8 @@
 #include "progression/LevelManager.h"
 #include "progression/SceneNameParsing.h"
 #include "runner/Bot.h"
+#include "runner/Presses.h"
+#include "runner/ScreenWatch.h"
 
 namespace runner {
 
@@ -57,6 +59,8 @@ LevelReport StageRunner::Run() {
     while (engine::Time::FrameTime() < _settings.maxGameSeconds) {
         // Taps come first in a frame, as the platform's input does; recorded taps are at game times.
         if (_settings.taps && _settings.taps->TapDue(engine::Time::FrameTime())) Tap();
+        if (_settings.presses)
+            if (auto object = _settings.presses->Due(engine::Time::FrameTime())) PressObject(*object);
         if (_bot && readyTime >= 0 && _bot->WantsTap()) Tap();
         _session.Step();
         if (startedDue) {
@@ -74,7 +78,15 @@ LevelReport StageRunner::Run() {
         if (notAStage) throw std::runtime_error("'" + _settings.stage + "' is not a stage: it has no object with a stage component");
     }
     double endTime = engine::Time::FrameTime();
-    while (engine::Time::FrameTime() < _settings.continueUntil && !engine::Application::IsQuitRequested()) _session.Step();
+    // The screens that come up after the ending, while frames go on.
+    ScreenWatch watch;
+    std::vector<std::string> screens = watch.Look();
+    while (engine::Time::FrameTime() < _settings.continueUntil && !engine::Application::IsQuitRequested()) {
+        if (_settings.presses)
+            if (auto object = _settings.presses->Due(engine::Time::FrameTime())) PressObject(*object);
+        _session.Step();
+        for (std::string& s : watch.Look()) screens.push_back(std::move(s));
+    }
 
     LevelReport report;
     report.scene = _settings.stage;
@@ -85,6 +97,7 @@ LevelReport StageRunner::Run() {
     report.coins = logic->GetCollectedCoinCount();
     report.keys = keys;
     report.gameSeconds = readyTime >= 0 ? endTime - readyTime : 0;
+    report.screens = std::move(screens);
     if (state == GameState::WinLevel) {
         report.result = "won";
     } else if (state == GameState::Loose) {

@@ -2,7 +2,8 @@
 // StageRunner: plays one stage headless with the real game scene, level manager and game logic,
 // on the fixed timestep, as fast as the machine allows. The stage is played as the game's
 // starting stage, so it is loaded, activated and started exactly as any level is. Taps come
-// from the bot, from a recorded script, or not at all.
+// from the bot, from a recorded script, or not at all; presses on named interface objects from a
+// script of their own.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "runner/GameSession.h"
+#include "runner/PressScript.h"
 #include "runner/Report.h"
 #include "runner/TapScript.h"
 
@@ -21,6 +23,8 @@ struct StageSettings {
     std::string stage;
     bool bot = false;
     std::optional<TapScript> taps;
+    // Presses on named interface objects at game times.
+    std::optional<PressScript> presses;
     double maxGameSeconds = 180;
     // Frames go on after the level has ended until this game time (a screenshot of the ending);
     // the report is the one of the ending.

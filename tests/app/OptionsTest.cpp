@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--max-game-seconds", "inf"}, "must be a number of seconds above 0"},
         Refused{{"--max-game-seconds", "0"}, "must be a number of seconds above 0"},
         Refused{{"--stage", ""}, "--stage: needs the name of a stage"},
+        Refused{{"--screen", "bogus"},
+                "--screen: 'bogus' is not a screen of the game; the screens are level-complete, level-failed, continue, "
+                "key-chest, tournament, boss-end, bonus-end, gift, store, settings"},
+        Refused{{"--screen", "level-failed", "--stage", "level_0010"}, "--stage excludes --screen"},
         Refused{{"--size", "10x10"}, "--size: expected WxH between 64 and 8192"}));
 
 TEST(Options, TakesTheEndsOfEveryRange) {

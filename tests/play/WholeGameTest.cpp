@@ -170,6 +170,11 @@ TEST(WholeGame, TheSameSeedPlaysTheSameGame) {
         EXPECT_EQ(first[i].throws, second[i].throws) << i;
         EXPECT_EQ(first[i].gameSeconds, second[i].gameSeconds) << i;
     }
+    // The whole report, the screens after each ending with it.
+    runner::RunReport firstReport, secondReport;
+    firstReport.levels = first;
+    secondReport.levels = second;
+    EXPECT_EQ(firstReport.ToJson().dump(), secondReport.ToJson().dump());
 }
 
 }  // namespace

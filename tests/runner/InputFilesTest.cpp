@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "runner/GameSession.h"
+#include "runner/PressScript.h"
 #include "runner/TapScript.h"
 #include "support/FileText.h"
 #include "support/TempDir.h"
@@ -55,6 +56,21 @@ TEST(InputFilesTest, ATapsFileThatIsNoRegularFileIsRefusedAtOnceNamingTheFile) {
         std::string why;
 
         EXPECT_FALSE(taps.Load(path, why)) << bad.name;
+
+        EXPECT_NE(why.find(path.string()), std::string::npos) << why;
+        EXPECT_NE(why.find(bad.why), std::string::npos) << why;
+    }
+}
+
+TEST(InputFilesTest, APressesFileThatIsNoRegularFileIsRefusedAtOnceNamingTheFile) {
+    static_assert(runner::PressScript::MAX_FILE_BYTES == runner::TapScript::MAX_FILE_BYTES);
+    for (const BadInput& bad : BAD_INPUTS) {
+        testsupport::TempDir dir;
+        fs::path path = MakeBadInput(dir, bad.name);
+        runner::PressScript presses;
+        std::string why;
+
+        EXPECT_FALSE(presses.Load(path, why)) << bad.name;
 
         EXPECT_NE(why.find(path.string()), std::string::npos) << why;
         EXPECT_NE(why.find(bad.why), std::string::npos) << why;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "runner/PressScript.h"
 #include "runner/Report.h"
 #include "runner/TapScript.h"
 #include "support/FileText.h"
@@ -37,6 +38,46 @@ TEST(TapScriptTest, RefusesLinesThatAreNotTimesNamingTheLine) {
     EXPECT_FALSE(missing.Load(dir / "none.txt", why));
 }
 
+TEST(PressScriptTest, ReadsTimesAndNamesInTimeOrderOnePressAFrame) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "presses.txt") << "# leave the screen\n3 NextRow\n\n  1.5\tRetryButton  # first\n1.5 SkipButton\n";
+    runner::PressScript presses;
+    std::string why;
+    ASSERT_TRUE(presses.Load(dir / "presses.txt", why)) << why;
+    EXPECT_EQ(presses.Due(1.49), std::nullopt);
+    // Two due together: one a frame, in the order of the file.
+    EXPECT_EQ(presses.Due(1.5), "RetryButton");
+    EXPECT_EQ(presses.Due(1.5), "SkipButton");
+    EXPECT_EQ(presses.Due(1.5), std::nullopt);
+    EXPECT_EQ(presses.Due(10), "NextRow");  // late but not lost
+    EXPECT_TRUE(presses.Finished());
+}
+
+TEST(PressScriptTest, RefusesLinesThatAreNotATimeAndANameNamingTheFileAndLine) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* why;
+    } cases[] = {
+        {"1 NextRow\nsoon NextRow\n", 2, "not a time"},
+        {"-1 NextRow\n", 1, "not a time"},
+        {"nan NextRow\n", 1, "not a time"},
+        {"2.5s NextRow\n", 1, "not a time"},
+        {"# only a time\n\n2.5\n", 3, "no object's name"},
+        {"2.5 Next Row\n", 1, "more than a time and one object's name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testsupport::TempDir dir;
+        std::ofstream(dir / "bad.txt") << c.text;
+        runner::PressScript presses;
+        std::string why;
+        EXPECT_FALSE(presses.Load(dir / "bad.txt", why));
+        EXPECT_NE(why.find("bad.txt:" + std::to_string(c.line) + ": "), std::string::npos) << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+}
+
 TEST(ReportTest, KeysAndOrderAsTheToolsRead) {
     runner::RunReport report;
     runner::LevelReport level;
@@ -46,6 +87,7 @@ TEST(ReportTest, KeysAndOrderAsTheToolsRead) {
     level.result = "lost";
     level.throws = 10;
     level.looseDesc = "out of shots!";
+    level.screens = {"level-failed", "continue"};
     report.levels.push_back(level);
     report.saved = {{"coin_count", 5}};
     testsupport::TempDir dir;
@@ -57,8 +99,9 @@ TEST(ReportTest, KeysAndOrderAsTheToolsRead) {
     auto ordered = report.ToJson();
     for (auto it = ordered["levels"][0].begin(); it != ordered["levels"][0].end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"type", "number", "scene", "result", "throws", "loose_desc", "coins", "keys",
-                                              "game_seconds"}));
+                                              "game_seconds", "screens"}));
     EXPECT_EQ(l["loose_desc"], "out of shots!");
+    EXPECT_EQ(l["screens"], (nlohmann::json{"level-failed", "continue"}));
     EXPECT_EQ(j["saved"]["coin_count"], 5);
     EXPECT_FALSE(report.Write(dir / "missing-folder/report.json", why));
 }
