@@ -8,6 +8,7 @@
 #include "ui/Panel.h"
 #include "ui/SaveNotice.h"
 #include "ui/ShotsBar.h"
+#include "ui/ShotsPanel.h"
 #include "ui/SkinProgressPanel.h"
 #include "ui/UIScaler.h"
 
@@ -18,6 +19,7 @@ void RegisterUiComponents() {
     ButtonContentOffset::Describe();
     UIScaler::Describe();
     ShotsBar::Describe();
+    ShotsPanel::Describe();
     LevelFailedPanel::Describe();
     LevelProgressItem::Describe();
     SkinProgressPanel::Describe();
