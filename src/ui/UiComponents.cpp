@@ -2,6 +2,7 @@
 
 #include "ui/ButtonContentOffset.h"
 #include "ui/CompleteLevelPanel.h"
+#include "ui/ContinuePanel.h"
 #include "ui/LevelFailedPanel.h"
 #include "ui/LevelProgressItem.h"
 #include "ui/OpenSkinPanel.h"
@@ -21,6 +22,7 @@ void RegisterUiComponents() {
     ShotsBar::Describe();
     ShotsPanel::Describe();
     LevelFailedPanel::Describe();
+    ContinuePanel::Describe();
     LevelProgressItem::Describe();
     SkinProgressPanel::Describe();
     OpenSkinPanel::Describe();
