@@ -21,7 +21,8 @@ bool CanAfford(int price) { return price >= 0 && StatisticsManager::CoinsCount()
 
 void ContinuePanel::CheckOnVisibleBuyButton() {
     int price = SkinPrice();
-    if (engine::ui::Text* text = priceText.Get()) text->text = price >= 0 ? std::to_string(price) : std::string();
+    if (engine::ui::Text* text = priceText.Get())
+        text->text = price >= 0 ? std::to_string(price) : std::string();
     if (Panel* button = buyButton.Get()) {
         if (CanAfford(price))
             button->Show(true);

@@ -53,7 +53,8 @@ void ShotsPanel::OnLevelReady(LevelType) {
 
 void ShotsPanel::OnFirstThrow() {
     engine::Tweens::Kill(TweenId());
-    if (engine::ui::RectTransform* rect = _rectTransform.Get()) rect->GetNode().SetLocalScale(engine::Vec3(1));
+    if (engine::ui::RectTransform* rect = _rectTransform.Get())
+        rect->GetNode().SetLocalScale(engine::Vec3(1));
     Level* level = LevelManager::CurrentLevel();
     bool coins = level && level->levelType == LevelType::Coins;
     if (!coins && GameConfig().game_over && HasThrowLimit(_maxThrows))
@@ -126,9 +127,12 @@ namespace engine::data {
 bool FieldCodec<game::TweenParams>::Read(const Json& j, game::TweenParams& out, ReadContext& ctx) {
     if (!j.is_object()) return false;
     game::TweenParams read = out;
-    if (auto it = j.find("duration"); it != j.end() && !FieldCodec<float>::Read(*it, read.duration, ctx)) return false;
-    if (auto it = j.find("delay"); it != j.end() && !FieldCodec<float>::Read(*it, read.delay, ctx)) return false;
-    if (auto it = j.find("ease"); it != j.end() && !FieldCodec<engine::Ease>::Read(*it, read.ease, ctx)) return false;
+    if (auto it = j.find("duration"); it != j.end() && !FieldCodec<float>::Read(*it, read.duration, ctx))
+        return false;
+    if (auto it = j.find("delay"); it != j.end() && !FieldCodec<float>::Read(*it, read.delay, ctx))
+        return false;
+    if (auto it = j.find("ease"); it != j.end() && !FieldCodec<engine::Ease>::Read(*it, read.ease, ctx))
+        return false;
     out = read;
     return true;
 }

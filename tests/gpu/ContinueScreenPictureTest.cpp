@@ -50,7 +50,8 @@ protected:
         const char* dir = std::getenv("RR_PICTURES");
         if (!dir) return;
         std::string error;
-        EXPECT_TRUE(engine::WritePng(std::filesystem::path(dir) / name, p.width, p.height, p.rgba, error)) << error;
+        EXPECT_TRUE(engine::WritePng(std::filesystem::path(dir) / name, p.width, p.height, p.rgba, error))
+            << error;
     }
 
     testsupport::LogCapture log;
@@ -65,7 +66,8 @@ TEST_F(ContinueScreenPicture, TheBuyButtonIsDrawnOnlyWhenTheCoinsCoverThePrice) 
     engine::Camera::SetScreenSize(WIDTH, HEIGHT);
     session.LoadGameScene(false);
     game::AddressableManager::Instance()->startingLevel = "test_stage_goal";
-    for (int i = 0; i < 600 && game::GameLogic::GetGameState() != game::GameState::WaitInput; ++i) session.Step();
+    for (int i = 0; i < 600 && game::GameLogic::GetGameState() != game::GameState::WaitInput; ++i)
+        session.Step();
     ASSERT_EQ(game::GameLogic::GetGameState(), game::GameState::WaitInput);
 
     game::ContinuePanel* screen = engine::World::Get().FindObjectOfType<game::ContinuePanel>(true);

@@ -33,7 +33,9 @@ protected:
         return *panel;
     }
     static bool PanelShown() { return ShotsPanel().GetComponent<game::Panel>()->IsShown(); }
-    static engine::ui::RectTransform& PanelRect() { return *ShotsPanel().GetComponent<engine::ui::RectTransform>(); }
+    static engine::ui::RectTransform& PanelRect() {
+        return *ShotsPanel().GetComponent<engine::ui::RectTransform>();
+    }
     // The bar is seen only when it and the panel around it are both up.
     static bool BarSeen() { return Bar().GetSceneObject().ActiveInHierarchy(); }
     // The bar's own switch, whatever the panel around it does.
@@ -142,7 +144,8 @@ TEST_F(ShotsDisplay, ThePanelDropsAndGrowsWhenTheThrowsRunOut) {
     float t = static_cast<float>(engine::Time::FrameTime() - lostAt) / 0.5f;
     float frame = engine::Time::DeltaTime() / 0.5f;
     EXPECT_GE(done, engine::EaseValue(engine::Ease::InOutQuad, t) - 1e-3f) << "at " << t << " of the drop";
-    EXPECT_LE(done, engine::EaseValue(engine::Ease::InOutQuad, t + frame) + 1e-3f) << "at " << t << " of the drop";
+    EXPECT_LE(done, engine::EaseValue(engine::Ease::InOutQuad, t + frame) + 1e-3f)
+        << "at " << t << " of the drop";
     StepFor(0.5);
     EXPECT_FLOAT_EQ(PanelRect().anchoredPosition.y, game::ShotsPanel::GAME_OVER_Y);
     EXPECT_EQ(PanelRect().GetNode().LocalScale(), Vec3(game::ShotsPanel::GAME_OVER_SCALE));
