@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "level/Level.h"
 #include "progression/LevelManager.h"
+#include "ui/ShotsPanel.h"
 #include "util/SaturatingMath.h"
 
 namespace game {
@@ -26,9 +27,9 @@ void ShotsBar::OnLevelReady(LevelType) {
     Level* level = LevelManager::CurrentLevel();
     Setup(level ? level->MaxShotsCount : -1);
     if (engine::ui::Image* bar = fillBar.Get()) bar->fillAmount = GetTargetFillAmount();
-    // Unlimited throws: nothing to count down. The bar comes back for a level that counts again
-    // (it still hears the events while inactive).
-    GetSceneObject().SetActive(_maxShots >= 0);
+    // No throw limit (a limit of 0 or less): nothing to count down, and no "-3/0". The bar comes
+    // back for a level that counts again (it still hears the events while inactive).
+    GetSceneObject().SetActive(ShotsPanel::HasThrowLimit(_maxShots));
 }
 
 void ShotsBar::OnDiskThrow(int) { SetShots(Korvex::SaturatingSub(_shots, 1)); }

@@ -1,8 +1,8 @@
 #pragma once
 // ShotsBar: the throws left in this level, as a coloured bar that eases towards its value and a
 // "left/maximum" text. It reads the maximum when the level becomes ready, counts each throw, and
-// hides itself in a level with unlimited throws. The colour warns as the throws run out: full,
-// then mid below half, then low below a tenth or on the last throw.
+// hides itself in a level without a throw limit (a limit of 0 or less). The colour warns as the
+// throws run out: full, then mid below half, then low below a tenth or on the last throw.
 #include "core/GameStates.h"
 #include "engine/Component.h"
 #include "engine/Math.h"

@@ -2,12 +2,14 @@
 
 #include "ui/ButtonContentOffset.h"
 #include "ui/CompleteLevelPanel.h"
+#include "ui/ContinuePanel.h"
 #include "ui/LevelFailedPanel.h"
 #include "ui/LevelProgressItem.h"
 #include "ui/OpenSkinPanel.h"
 #include "ui/Panel.h"
 #include "ui/SaveNotice.h"
 #include "ui/ShotsBar.h"
+#include "ui/ShotsPanel.h"
 #include "ui/SkinProgressPanel.h"
 #include "ui/UIScaler.h"
 
@@ -18,7 +20,9 @@ void RegisterUiComponents() {
     ButtonContentOffset::Describe();
     UIScaler::Describe();
     ShotsBar::Describe();
+    ShotsPanel::Describe();
     LevelFailedPanel::Describe();
+    ContinuePanel::Describe();
     LevelProgressItem::Describe();
     SkinProgressPanel::Describe();
     OpenSkinPanel::Describe();
