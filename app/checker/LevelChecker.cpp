@@ -70,7 +70,7 @@ std::string Throws(const StageCheck& stage) {
     }
     if (out.empty()) out = "-";
     if (stage.type == "-") return out;
-    return out + (stage.throwLimit < 0 ? " /-" : " /" + std::to_string(stage.throwLimit));
+    return out + (stage.throwLimit <= 0 ? " /-" : " /" + std::to_string(stage.throwLimit));
 }
 
 void PrintProgress(std::ostream& progress, bool interactive, std::size_t done, std::size_t total, const std::string& scene) {
@@ -183,7 +183,7 @@ StageCheck CheckStage(const SelectedScene& selected, const CheckSettings& settin
 }  // namespace
 
 bool StageCheck::Won(const SeedPlay& play) const {
-    return play.report && play.report->result == "won" && (throwLimit < 0 || play.report->throws <= throwLimit);
+    return play.report && play.report->result == "won" && (throwLimit <= 0 || play.report->throws <= throwLimit);
 }
 
 std::string Verdict(const StageCheck& stage) {

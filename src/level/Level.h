@@ -44,7 +44,7 @@ public:
     Korvex::FloatMinMax thrownCountRange = THROWN_COUNT_RANGE;  // not empty (checked where content loads)
     Korvex::FloatMinMax rewardRange{20, 20};
     WinConditionType winCondition = WinConditionType::CollectCoins;
-    int MaxShotsCount = 0;  // -1: unlimited; computed on creation
+    int MaxShotsCount = 0;  // 0 or less: no throw limit; computed on creation
     int bossHealth = BOSS_HEALTH;  // at least 1 (checked where content loads)
     engine::Ref<engine::SceneObject> gates;
     std::string diskTemplate;

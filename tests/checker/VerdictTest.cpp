@@ -34,6 +34,8 @@ TEST(VerdictTest, MostSeedsMustBeWonWithinTheLimit) {
         {{Play(1, "won", 12), Play(2, "won", 11), Play(3, "won", 3)}, 10,
          "FAIL: the bot won 1 of 3 seeds; seed 1: won in 12 throws, over the limit of 10"},
         {{Play(1, "won", 40), Play(2, "won", 41)}, -1, "ok"},
+        // A limit of 0 is no limit either (the game counts no throws against it).
+        {{Play(1, "won", 40), Play(2, "won", 41)}, 0, "ok"},
         {{Play(1, "won", 2), Play(2, "unfinished", 0)}, 10, "FAIL: the bot won 1 of 2 seeds; seed 2: unfinished after 0 s"},
         {{Play(1, "won", 2), Play(2, "lost", 1), broken}, 10,
          "FAIL: the bot won 1 of 3 seeds; seed 2: lost"},
