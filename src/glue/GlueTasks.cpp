@@ -2,6 +2,7 @@
 
 #include "glue/GameEventAction.h"
 #include "glue/GameEventCondition.h"
+#include "glue/FlowTasks.h"
 #include "glue/GraphicTasks.h"
 #include "glue/PanelTasks.h"
 #include "glue/TextTasks.h"
@@ -14,6 +15,7 @@ void RegisterGlueTasks() {
     RegisterPanelTasks();
     RegisterTextTasks();
     RegisterGraphicTasks();
+    RegisterFlowTasks();
 }
 
 }  // namespace game
