@@ -1,8 +1,7 @@
 #include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
 
 #include <vector>
-
-#include <spdlog/spdlog.h>
 
 #include "core/GameLogic.h"
 #include "engine/World.h"

@@ -59,10 +59,12 @@ void ShowScreen::OnReset() {
 
 TaskStatus CanBuyCoinSkin::OnUpdate() {
     // A tree never makes the managers: without them there is nothing to buy.
-    if (!GameManager::IsInstanceCreated() || !AddressableManager::IsInstanceCreated()) return TaskStatus::Failure;
+    if (!GameManager::IsInstanceCreated() || !AddressableManager::IsInstanceCreated())
+        return TaskStatus::Failure;
     const auto& owned = StatisticsManager::Consumable().purchasedPlayerSkins;
     const auto& skins = AddressableManager::Instance()->GetPlayerPerCoinsList();
-    bool left = std::any_of(skins.begin(), skins.end(), [&owned](const std::string& s) { return owned.count(s) == 0; });
+    bool left = std::any_of(skins.begin(), skins.end(),
+                            [&owned](const std::string& s) { return owned.count(s) == 0; });
     bool affordable = StatisticsManager::CoinsCount() >= GameManager::Instance()->GetCost();
     return left && affordable ? TaskStatus::Success : TaskStatus::Failure;
 }

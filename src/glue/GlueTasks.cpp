@@ -1,8 +1,8 @@
 #include "glue/GlueTasks.h"
 
+#include "glue/FlowTasks.h"
 #include "glue/GameEventAction.h"
 #include "glue/GameEventCondition.h"
-#include "glue/FlowTasks.h"
 #include "glue/GraphicTasks.h"
 #include "glue/PanelTasks.h"
 #include "glue/TextTasks.h"

@@ -53,10 +53,10 @@ TEST_F(FlowTasksTest, CallOperationsOnAnObjectThatIsGoneStillSucceeds) {
 }
 
 struct ScreenCase {
-    const char* screen;      // the name the tree asks for
-    const char* object;      // the object made for it (nullptr: none)
-    TaskStatus first;        // the first tick
-    bool shown;              // the panel is up after it
+    const char* screen;  // the name the tree asks for
+    const char* object;  // the object made for it (nullptr: none)
+    TaskStatus first;    // the first tick
+    bool shown;          // the panel is up after it
 };
 
 class ShowScreenByName : public FlowTasksTest, public ::testing::WithParamInterface<ScreenCase> {};
@@ -71,15 +71,15 @@ TEST_P(ShowScreenByName, ShowsTheScreensPanelOrFailsWhenItIsNotThere) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ShowScreenByName,
-    ::testing::Values(ScreenCase{"bonus-end", "BonusEnd", TaskStatus::Success, true},
-                      ScreenCase{"gift", "Gift", TaskStatus::Success, true},
-                      // Not built yet: the flow goes on without it.
-                      ScreenCase{"boss-end", nullptr, TaskStatus::Failure, false},
-                      // Another screen's object does not stand in for it.
-                      ScreenCase{"tournament", "BossEnd", TaskStatus::Failure, false},
-                      ScreenCase{"no-such-screen", "BonusEnd", TaskStatus::Failure, false}));
+INSTANTIATE_TEST_SUITE_P(Screens, ShowScreenByName,
+                         ::testing::Values(ScreenCase{"bonus-end", "BonusEnd", TaskStatus::Success, true},
+                                           ScreenCase{"gift", "Gift", TaskStatus::Success, true},
+                                           // Not built yet: the flow goes on without it.
+                                           ScreenCase{"boss-end", nullptr, TaskStatus::Failure, false},
+                                           // Another screen's object does not stand in for it.
+                                           ScreenCase{"tournament", "BossEnd", TaskStatus::Failure, false},
+                                           ScreenCase{"no-such-screen", "BonusEnd", TaskStatus::Failure,
+                                                      false}));
 
 TEST_F(FlowTasksTest, ShowScreenWaitingRunsUntilTheScreenHasBeenUpAndClosedAgain) {
     Panel* panel = HiddenPanel("BossEnd");
@@ -102,8 +102,9 @@ TEST_F(FlowTasksTest, ShowScreenWaitingRunsUntilTheScreenHasBeenUpAndClosedAgain
 
 TEST_F(FlowTasksTest, CountDownStartsFromItsSourceAndStopsAtZeroLeavingTheSourceAlone) {
     game::GlobalVariables::Set("TimerValue", 0.5f);
-    auto& tree = Tree(R"({"task": "CountDown", "fields": {"from": {"global": "TimerValue"}, "value": {"var": "Left"}}})",
-                      R"({"Left": {"type": "float", "value": 99}})");
+    auto& tree = Tree(
+        R"({"task": "CountDown", "fields": {"from": {"global": "TimerValue"}, "value": {"var": "Left"}}})",
+        R"({"Left": {"type": "float", "value": 99}})");
     EXPECT_EQ(Tick(tree), TaskStatus::Running);
     float previous = tree.Variables().Get<float>("Left");
     EXPECT_LE(previous, 0.5f);

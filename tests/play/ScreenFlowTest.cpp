@@ -9,9 +9,9 @@
 #include "economy/StatisticsManager.h"
 #include "engine/World.h"
 #include "engine/timeline/PlayableDirector.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "ui/Panel.h"
 #include "ui/Screens.h"
 
@@ -25,7 +25,8 @@ using game::LevelEndType;
 
 bool IsUp(std::string_view screen) {
     auto shown = game::ShownScreens();
-    return std::any_of(shown.begin(), shown.end(), [&](const game::ScreenInfo* s) { return s->name == screen; });
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const game::ScreenInfo* s) { return s->name == screen; });
 }
 
 // A panel's object of the game scene, shown or not.
@@ -153,9 +154,9 @@ TEST_F(ScreenFlow, TheBringBackOfferReturnsThePuckToItsThrowerAndGoes) {
         for (float dz = -12; dz <= 12 && !found; dz += 1.5f) {
             park = CorePos(*thrower) + engine::Vec3(dx, 0, dz);
             park.y = Puck().Transform().Position().y;
-            found = std::all_of(CurrentLevel().PlayerPlaceList.begin(), CurrentLevel().PlayerPlaceList.end(), [&](auto& p) {
-                return glm::length(CorePos(*p.Get()) - park) > 2 * p.Get()->grabRadius;
-            });
+            found = std::all_of(
+                CurrentLevel().PlayerPlaceList.begin(), CurrentLevel().PlayerPlaceList.end(),
+                [&](auto& p) { return glm::length(CorePos(*p.Get()) - park) > 2 * p.Get()->grabRadius; });
         }
     ASSERT_TRUE(found);
     ThrowAndPark(park);
@@ -170,7 +171,9 @@ TEST_F(ScreenFlow, TheBringBackOfferReturnsThePuckToItsThrowerAndGoes) {
 // In the coin stages, between the places and away from the coins.
 const engine::Vec3 COIN_STAGE_PARK{-6, 0.15f, -6};
 
-float Seconds(const std::string& text) { return std::stof(text.substr(0, 2)) + std::stof(text.substr(3, 2)) / 100; }
+float Seconds(const std::string& text) {
+    return std::stof(text.substr(0, 2)) + std::stof(text.substr(3, 2)) / 100;
+}
 
 TEST_F(PlayFixture, TheCoinTimerCountsDownFromTheFirstThrowAndStopsWithTheLevel) {
     session = std::make_unique<runner::GameSession>(settings);
