@@ -137,6 +137,7 @@ void GameManager::LoadAndCalculateNextLevelNum() { _levelSelectionLogic.Load(); 
 void GameManager::LoadNextLevel() { LevelManager::Instance()->LoadLevel(_levelType, _nextLevelNum); }
 
 void GameManager::NextLoadEnd() {
+    _nextTaken = false;
     _levelSelectionLogic.CompleteLevel();
     std::tie(_levelType, _nextLevelNum) = _levelSelectionLogic.CalculateNextLevelNum();
     LoadNextLevel();
@@ -183,6 +184,11 @@ void GameManager::WinStep() {
 }
 
 void GameManager::Next() {
+    if (_nextTaken) {
+        spdlog::debug("next level asked for again before another was chosen: ignored");
+        return;
+    }
+    _nextTaken = true;
     if (VelorApp::HasSdk()) {
         VelorApp::Sdk().LevelStarted(Korvex::SaturatingAdd(_completedLevelCount, 1));
         VelorApp::Sdk().ShowInterstitial(VelorApp::AD_INTERSTITIAL);

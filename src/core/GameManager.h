@@ -120,6 +120,9 @@ private:
     bool _winEnded = false;
     // OnWinLevelState came before that LevelEnd: the step runs when it is raised.
     bool _winStepDue = false;
+    // Next has moved on to the level chosen last; a second call before the next choice (a
+    // screen's button and a flow both going on after one ending) must not move on again.
+    bool _nextTaken = false;
 
     static inline bool _isVibrationActive = false;
     static inline const engine::SessionState::Member _vibrationStatic{

@@ -1,5 +1,6 @@
 #include "glue/GlueTasks.h"
 
+#include "glue/FlowTasks.h"
 #include "glue/GameEventAction.h"
 #include "glue/GameEventCondition.h"
 #include "glue/GraphicTasks.h"
@@ -14,6 +15,7 @@ void RegisterGlueTasks() {
     RegisterPanelTasks();
     RegisterTextTasks();
     RegisterGraphicTasks();
+    RegisterFlowTasks();
 }
 
 }  // namespace game

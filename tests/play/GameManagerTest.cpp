@@ -164,6 +164,34 @@ TEST_F(GameManagerSession, LevelCountersAtTheTopOfIntStayThereAsLevelsAreWon) {
     EXPECT_EQ(sdk->started.back(), MAX);
 }
 
+// A screen's button and a flow may both go on after one ending: the second call finds the
+// chosen level already on its way and does nothing, until the next level has been chosen.
+TEST_F(GameManagerSession, ASecondNextForOneEndingDoesNotMoveOnAgain) {
+    int loadEnds = 0;
+    auto key = game::CallbackKey::Make(&loadEnds, &engine::Application::ResetQuit);
+    game::GameEvents::LoadEnd.Subscribe(key, [&] { ++loadEnds; });
+    session->LoadGameScene();
+    // The starting stage, then the first real level, which follows it at once.
+    for (int frame = 0; frame < 1200 && loadEnds < 2; ++frame) session->Step();
+    ASSERT_EQ(loadEnds, 2);
+    GameManager* manager = GameManager::Instance();
+    manager->NextLoadEnd();  // as a won level does: the next one is chosen and loading
+    std::size_t started = sdk->started.size();
+    manager->Next();
+    manager->Next();
+    for (int frame = 0; frame < 600 && loadEnds < 3; ++frame) session->Step();
+    ASSERT_EQ(loadEnds, 3);
+    manager->Next();  // late, after the stage it asked for has come
+    for (int frame = 0; frame < 300; ++frame) session->Step();
+    game::GameEvents::LoadEnd.Unsubscribe(key);
+    EXPECT_EQ(loadEnds, 3);
+    EXPECT_EQ(sdk->started.size(), started + 1) << "the level start is reported once";
+    // The next choice makes the step available again.
+    manager->NextLoadEnd();
+    manager->Next();
+    EXPECT_EQ(sdk->started.size(), started + 2);
+}
+
 TEST_F(GameManagerSession, AnOpenGlEs2DeviceStartsInLowQualityWhateverTheSceneSays) {
     PlatformInfo::SetOverride(Device(GraphicsDevice::OpenGLES2, 8, 8000, 33));
     std::vector<bool> raised;
