@@ -10,7 +10,6 @@
 #include "core/EventList.h"
 #include "core/GameEvents.h"
 #include "core/GameLogic.h"
-#include "core/GameManager.h"
 #include "engine/Camera.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -72,12 +71,10 @@ std::vector<LevelReport> GameRunner::Run() {
     game::GameEvents::LoadEnd.Subscribe(key, [this] {
         if (!game::LevelManager::IsStartingLevel()) LevelBegun();
     });
-    game::GameEvents::LevelEnd.Subscribe(key, [this](game::LevelEndType kind) { _endKind = kind; });
     struct Unsubscribe {
         game::CallbackKey key;
         ~Unsubscribe() {
             game::GameEvents::LoadEnd.Unsubscribe(key);
-            game::GameEvents::LevelEnd.Unsubscribe(key);
         }
     } unsubscribe{key};
 
@@ -192,12 +189,11 @@ void GameRunner::StepPlaying(double now) {
 // The ending is looked at for a moment; then whatever screen is up is answered.
 void GameRunner::StepEnding(double now) {
     if (now - _endTime < _settings.pressOnSeconds) return;
-    if (!_screens.Up().empty()) {
-        _phase = Phase::OnScreen;
-        StepOnScreen(now);
-        return;
-    }
-    StepNoScreen(now);
+    // An ending without a screen of its own goes on by itself (the screens' flow sees to it);
+    // until a screen comes up or the next level begins there is nothing to press.
+    if (_screens.Up().empty()) return;
+    _phase = Phase::OnScreen;
+    StepOnScreen(now);
 }
 
 void GameRunner::StepOnScreen(double now) {
@@ -263,33 +259,6 @@ bool GameRunner::PressRow(const ScreenPresses& row, double now) {
     _nextPressTime = now + PRESS_AGAIN_SECONDS;
     return true;
 }
-
-// ---------------------------------------------------------------------------------------------
-// No screen came up for this ending: go on as its button would. The endings that have no screen
-// yet (coin levels, bosses, gifts) go on through here at once, and the others once their screen
-// is long overdue. When every ending brings up a screen or moves on by itself, this step goes:
-// an ending then waits for its screen or the next level.
-void GameRunner::StepNoScreen(double now) {
-    // How long after pressing on is due a screen may take to come up.
-    constexpr double SCREEN_WAIT_SECONDS = 5;
-    if (!EndingHasScreen() || now - _endTime >= _settings.pressOnSeconds + SCREEN_WAIT_SECONDS) GoOnWithoutScreen();
-}
-
-bool GameRunner::EndingHasScreen() const {
-    return Current().result == "lost" || _endKind == game::LevelEndType::Default ||
-           _endKind == game::LevelEndType::Cases;
-}
-
-void GameRunner::GoOnWithoutScreen() {
-    spdlog::debug("pressing on: no screen for this ending");
-    // Before the call: a next level already loaded begins within it.
-    _phase = Phase::MovingOn;
-    if (Current().result == "won")
-        game::GameManager::Instance()->Next();
-    else
-        game::LevelManager::Instance()->RestartLevel();
-}
-// ---------------------------------------------------------------------------------------------
 
 void GameRunner::Stop(std::string why) {
     _stalled = true;

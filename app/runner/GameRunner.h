@@ -85,10 +85,6 @@ private:
     void StepEnding(double now);
     void StepOnScreen(double now);
     void StepMovingOn(double now);
-    // No screen came up for this ending: go on as its button would.
-    void StepNoScreen(double now);
-    void GoOnWithoutScreen();
-    bool EndingHasScreen() const;
     // Presses the first button of `row` that can be pressed now; false when none can.
     bool PressRow(const ScreenPresses& row, double now);
     // The row of every screen up; false (the run stopped) when one has none.
@@ -111,7 +107,6 @@ private:
     bool _ready = false;
     double _beginTime = 0, _readyTime = 0, _endTime = 0;
     int _keys = 0;
-    game::LevelEndType _endKind = game::LevelEndType::Default;  // what StepNoScreen goes by
     // The next press may not come before this game time.
     double _nextPressTime = 0;
     // The row last pressed on: a button may bring up a pop-up of the same screen.

@@ -5,7 +5,6 @@
 #include "core/GameManager.h"
 #include "core/GameLogic.h"
 #include "core/InputManager.h"
-#include "core/LevelEndListener.h"
 #include "core/GameStateListener.h"
 #include "engine/data/ComponentRegistry.h"
 
@@ -16,7 +15,6 @@ void RegisterCoreComponents() {
     GameManager::Describe();
     Bootstrapper::Describe();
     InputManager::Describe();
-    LevelEndListener::Describe();
     auto& r = engine::data::ComponentRegistry::Get();
     r.Add<GameStateListener>("GameStateListener")
         .Field("onGameStateChange", &GameStateListener::onGameStateChange)

@@ -96,15 +96,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryEnding,
                                            EndingCase{LevelEndType::Loose, "level-failed"}),
                          [](const auto& param) { return std::string(game::ToString(param.param.kind)); });
 
-// A stand-in for the continue screen: its object by the screen's name, closed by the test.
+// The game scene's continue screen, closed by the test as its "No thanks" would.
 class LossOffersContinue : public FlowTrees, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LossOffersContinue, ALossOffersContinueFirstOnlyWhenTheCoinsPayForASkin) {
     bool affordable = GetParam();
     StartGame();
-    engine::SceneObject* object = engine::SceneObject::Create("Continue");
-    game::Panel* panel = object->AddComponent<game::Panel>();
-    object->SetActive(false);
+    game::Panel* panel = nullptr;
+    for (game::Panel* p : engine::World::Get().FindObjectsOfType<game::Panel>(true))
+        if (p->GetSceneObject().Name() == game::FindScreen("continue")->panelObject) panel = p;
+    ASSERT_NE(panel, nullptr) << "the game scene has no continue screen";
     int cost = game::GameManager::Instance()->GetCost();
     game::StatisticsManager::SetCoinsCount(affordable ? cost : cost - 1);
     End(LevelEndType::Loose);
