@@ -121,6 +121,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                       "Where the scenes come from: catalogue (default), test (content/levels/test) or content")
         ->check(CLI::IsMember({"catalogue", "test", "content"}));
     check->add_flag("!--no-pictures", out.levelPictures, "Do not draw the stages");
+    check->add_option("--jobs", out.levelJobs, "Check this many stages at once (default: the machine's cores)")
+        ->check(WholeNumberAtLeastOne());
     levels->require_subcommand(1);
     try {
         cli.parse(argc, argv);

@@ -46,6 +46,7 @@ struct Options {
     std::vector<std::string> levelScenes;  // names or globs
     std::string scenesFrom;                // catalogue, test or content
     bool levelPictures = true;
+    int levelJobs = 0;                     // --jobs: stages checked at once; 0: the machine's cores
 };
 
 // Parses argv; returns the exit code to stop with (help, bad options), or nothing to go on.

@@ -1,10 +1,12 @@
 // rinkrelay: the game, in its window (or drawn offscreen for a screenshot); `--headless` plays
 // the same game without one, `--stage SCENE` one stage, `--screen NAME` one screen alone,
 // `levels check` checks the level set.
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 #include "Options.h"
 #include "checker/LevelChecker.h"
@@ -297,7 +299,7 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
     return code;
 }
 
-int RunLevelsCheck(const app::Options& options) {
+int RunLevelsCheck(const app::Options& options, int argc, char** argv) {
     checker::CheckSettings settings;
     settings.seeds.clear();
     for (int s = 1; s <= options.levelSeeds; ++s) settings.seeds.push_back(static_cast<std::uint64_t>(s));
@@ -308,6 +310,10 @@ int RunLevelsCheck(const app::Options& options) {
     settings.remoteConfig = options.remoteConfig;
     settings.maxGameSeconds = options.maxGameSeconds;
     settings.pictures = options.levelPictures;
+    // The workers are this program again, with the same command line.
+    settings.jobs = options.levelJobs > 0 ? options.levelJobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    settings.program = "/proc/self/exe";
+    settings.programArgs.assign(argv + 1, argv + argc);
     return checker::RunLevelsCheck(settings, std::cout, std::cerr);
 }
 
@@ -322,7 +328,7 @@ int main(int argc, char** argv) {
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     spdlog::info("seed {}", seed);
     try {
-        if (options.levelsCheck) return RunLevelsCheck(options);
+        if (options.levelsCheck) return RunLevelsCheck(options, argc, argv);
         if (options.headless) {
             if (!options.screenshotFile.empty()) {
                 std::cerr << "rinkrelay: --screenshot draws frames, so it cannot be combined with --headless "

@@ -15,6 +15,17 @@ namespace checker {
 
 using engine::Vec2;
 
+Image Image::FromPixels(int width, int height, std::vector<std::uint8_t> pixels) {
+    Image img;
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return img;
+    img._width = width;
+    img._height = height;
+    img._pixels = std::move(pixels);
+    return img;
+}
+
 Image::Image(int width, int height, Rgba fill)
     : _width(std::max(width, 0)), _height(std::max(height, 0)),
       _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4) {

@@ -19,6 +19,9 @@ class Image {
 public:
     Image() = default;
     Image(int width, int height, Rgba fill = {});
+    // A canvas of these pixels (8-bit RGBA, top row first); a size that does not match gives an
+    // empty canvas.
+    static Image FromPixels(int width, int height, std::vector<std::uint8_t> pixels);
 
     int Width() const { return _width; }
     int Height() const { return _height; }

@@ -25,6 +25,12 @@ struct CheckSettings {
     std::filesystem::path remoteConfig;
     double maxGameSeconds = 180;
     bool pictures = true;
+    // Stages are checked by this many worker processes at once, each running `program` with
+    // `programArgs` (this same check's command line); 1, or no program, checks them here one
+    // after another. The table and the progress are the same either way.
+    int jobs = 1;
+    std::filesystem::path program;
+    std::vector<std::string> programArgs;
 };
 
 struct SeedPlay {
@@ -49,6 +55,10 @@ struct StageCheck {
 // Runs the whole check; the table goes to `out`, the progress bar to `progress`. Returns the exit
 // status: 0 when every stage passed, 1 when one failed, 2 when the check could not run.
 int RunLevelsCheck(const CheckSettings& settings, std::ostream& out, std::ostream& progress);
+
+// True in a worker process started by a check with several jobs: RunLevelsCheck then checks
+// the stages its parent hands it and sends the results back instead of printing them.
+bool IsCheckWorker();
 
 // The verdict of a checked stage (problems and plays filled in).
 std::string Verdict(const StageCheck& stage);

@@ -124,9 +124,42 @@ BossBand BandOf(const game::BossObstacle& b, float puckRadius) {
     return band;
 }
 
+// A part read with the stage, when it is still in play: not destroyed, and active in the
+// hierarchy (what a search of the active stage would have found).
+template <class T>
+T* InPlay(const engine::Ref<T>& ref) {
+    T* t = ref.Get();
+    return t && t->GetSceneObject().ActiveInHierarchy() ? t : nullptr;
+}
+
 }  // namespace
 
 Bot::Bot(std::uint64_t seed) : _reactions(seed ^ 0x9e3779b97f4a7c15ull) {}
+
+Bot::StageParts Bot::ReadParts(const game::Level* level) {
+    StageParts parts;
+    if (!level) return parts;
+    parts.level = level;
+    parts.levelId = level->GetInstanceId();
+    const engine::SceneObject& stage = level->GetSceneObject();
+    for (auto* b : stage.GetComponentsInChildren<game::BossObstacle>(true)) parts.bosses.emplace_back(b);
+    if (level->gates)
+        for (auto* c : level->gates->GetComponentsInChildren<engine::Collider>(true)) parts.gates.emplace_back(c);
+    for (auto* h : stage.GetComponentsInChildren<game::IceHole>(true)) parts.holes.emplace_back(h);
+    // A stage's tags are given when it loads, so a coin stays a coin.
+    for (auto* c : stage.GetComponentsInChildren<engine::Collider>(true))
+        if (c->GetSceneObject().CompareTag("Coin")) parts.coins.emplace_back(c);
+    return parts;
+}
+
+void Bot::ReadStage() { _parts = ReadParts(game::LevelManager::CurrentLevel()); }
+
+const Bot::StageParts& Bot::Parts() const {
+    // Another level (or a new one in the old one's memory) is read afresh.
+    const game::Level* level = game::LevelManager::CurrentLevel();
+    if (level != _parts.level || (level && level->GetInstanceId() != _parts.levelId)) _parts = ReadParts(level);
+    return _parts;
+}
 
 Vec3 Bot::LeaveDirection(const Vec3& puck, const Vec3& centre) const {
     Vec3 r = engine::Normalize(puck - centre);
@@ -143,22 +176,24 @@ Bot::Trace Bot::TracePath(const Vec3& origin, const Vec3& direction, const Playe
     bool boss = level->levelType == game::LevelType::Boss;
     // The boss stands wherever the puck would pass its band on the way to the gates: a path that
     // crosses the band is a hit, and so is one that runs into the boss where it stands now.
+    const StageParts& parts = Parts();
     std::optional<BossBand> band;
     if (boss)
-        for (auto* b : level->GetSceneObject().GetComponentsInChildren<game::BossObstacle>(false))
-            if (!b->IsDead()) {
+        for (const auto& ref : parts.bosses)
+            if (game::BossObstacle* b = InPlay(ref); b && !b->IsDead()) {
                 band = BandOf(*b, radius);
                 break;
             }
     std::vector<engine::Bounds> gateBoxes;
     if (level->gates)
-        for (auto* c : level->gates->GetComponentsInChildren<engine::Collider>(false))
-            if (c->IsTrigger()) gateBoxes.push_back(c->Bounds());
-    auto holes = level->GetSceneObject().GetComponentsInChildren<game::IceHole>(false);
+        for (const auto& ref : parts.gates)
+            if (engine::Collider* c = InPlay(ref); c && c->IsTrigger()) gateBoxes.push_back(c->Bounds());
+    std::vector<game::IceHole*> holes;
+    for (const auto& ref : parts.holes)
+        if (game::IceHole* h = InPlay(ref)) holes.push_back(h);
     std::vector<engine::SceneObject*> coins;
-    for (auto* c : level->GetSceneObject().GetComponentsInChildren<engine::Collider>(false))
-        if (c->GetSceneObject().CompareTag("Coin") && c->GetSceneObject().ActiveInHierarchy())
-            coins.push_back(&c->GetSceneObject());
+    for (const auto& ref : parts.coins)
+        if (engine::Collider* c = InPlay(ref)) coins.push_back(&c->GetSceneObject());
 
     Vec3 pos(origin.x, 0, origin.z);
     Vec3 d = engine::Normalize(Vec3(direction.x, 0, direction.z));
@@ -305,6 +340,7 @@ void Bot::OnLevelReady() {
                         engine::DEFAULT_FRAME_TIME;
     _holder = nullptr;
     _lastThrowCount = -1;
+    ReadStage();
     ComputePlaceValues();
 }
 
@@ -319,7 +355,10 @@ bool Bot::WantsTap() {
     Vec3 p = disk->Transform().Position();
     if (holder != _holder || GameLogic::ThrownCount() != _lastThrowCount) {
         // A new grab: the places may have moved with their obstacles since the last look.
-        if (GameLogic::ThrownCount() != _lastThrowCount) ComputePlaceValues();
+        if (GameLogic::ThrownCount() != _lastThrowCount) {
+            ReadStage();
+            ComputePlaceValues();
+        }
         _holder = holder;
         _lastThrowCount = GameLogic::ThrownCount();
         _holdTime = 0;

@@ -13,6 +13,10 @@
 // direction is as good as the best the spin can offer from the circle the puck is on now (it
 // spirals in), and settles for the best it has seen once it has waited about a turn.
 //
+// What a stage is made of is read once per level (and again after each throw, when something may
+// have been added): its gates, ice holes, coins and boss. Each path then reads only where those
+// are now and whether they are still in play, so a trace costs no search of the stage.
+//
 // Like a person, it does not react at once: it looks at a new stage for a while before its first
 // throw (up to four seconds, so the moving obstacles may be anywhere in their swing), and after
 // each catch it waits a moment more. Both are drawn from its own generator seeded by the run's
@@ -24,8 +28,15 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Collider;
+}  // namespace engine
 
 namespace game {
+class BossObstacle;
+class IceHole;
 class PlayerPlace;
 class Level;
 }  // namespace game
@@ -54,7 +65,23 @@ public:
     Trace TracePath(const engine::Vec3& origin, const engine::Vec3& direction, const game::PlayerPlace* thrower) const;
     float Score(const Trace& trace) const;
 
+    // Reads the current level's parts again (OnLevelReady and each new throw do it too).
+    void ReadStage();
+
 private:
+    // The parts of the stage a path can meet, in the stage's order, inactive ones included: a
+    // trace skips those that are out of play (inactive or destroyed) at the moment it runs.
+    struct StageParts {
+        const game::Level* level = nullptr;
+        engine::InstanceId levelId = 0;
+        std::vector<engine::Ref<game::BossObstacle>> bosses;
+        std::vector<engine::Ref<engine::Collider>> gates;
+        std::vector<engine::Ref<game::IceHole>> holes;
+        std::vector<engine::Ref<engine::Collider>> coins;
+    };
+    static StageParts ReadParts(const game::Level* level);
+    const StageParts& Parts() const;
+
     void ComputePlaceValues();
     float BestFrom(const game::PlayerPlace& place, float radius) const;
     engine::Vec3 LeaveDirection(const engine::Vec3& puck, const engine::Vec3& centre) const;
@@ -69,6 +96,7 @@ private:
     float _reaction = 0;
     double _firstThrowAt = 0;  // game time before which the level's first throw is not made
     std::mt19937_64 _reactions;
+    mutable StageParts _parts;
 };
 
 }  // namespace runner

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "checker/LevelChecker.h"
 #include "support/TempDir.h"
 
@@ -71,6 +78,61 @@ TEST(LevelsCheckTest, AMissingSceneFailsTheCheckAndStillGetsItsPicture) {
     settings.scenes = {"test_stage_goal"};
     std::ostringstream out2;
     EXPECT_EQ(checker::RunLevelsCheck(settings, out2, progress), 0) << out2.str();
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The table without its last line (the time the check took).
+std::string TableOf(const std::string& out) {
+    std::size_t end = out.rfind('\n', out.size() >= 2 ? out.size() - 2 : 0);
+    return end == std::string::npos ? out : out.substr(0, end);
+}
+
+// Worker processes check the stages out of order, yet the check reads as one run one after
+// another: the same progress, table, pictures and exit status, a failing stage included.
+TEST(LevelsCheckTest, SeveralJobsCheckAsOneDoes) {
+    testsupport::TempDir dir;
+    const std::vector<std::string> scenes{"test_stage_boss", "level_9990", "test_stage_coins", "test_stage_goal",
+                                          "test_stage_obstacles"};
+    struct Run {
+        std::string table, progress;
+        int status = -1;
+    };
+    auto check = [&](int jobs) {
+        checker::CheckSettings settings;
+        settings.seeds = {1, 2};
+        settings.outDir = dir / ("jobs" + std::to_string(jobs));
+        settings.scenes = scenes;
+        settings.jobs = jobs;
+        settings.program = RINKRELAY_PROGRAM;
+        // The command line that gives the workers these same settings.
+        settings.programArgs = {"levels", "check", "--seeds", "2", "--out", settings.outDir.string(), "--log-level",
+                                "error", "--jobs", std::to_string(jobs)};
+        for (const std::string& s : scenes) settings.programArgs.insert(settings.programArgs.end(), {"--scene", s});
+        std::ostringstream out, progress;
+        Run run;
+        run.status = checker::RunLevelsCheck(settings, out, progress);
+        run.table = TableOf(out.str());
+        run.progress = progress.str();
+        return run;
+    };
+    const Run one = check(1);
+    EXPECT_EQ(one.status, 1);
+    EXPECT_NE(one.table.find("FAIL: not in the content"), std::string::npos) << one.table;
+    for (int jobs : {2, 4}) {
+        const Run many = check(jobs);
+        EXPECT_EQ(many.status, one.status) << jobs << " jobs";
+        EXPECT_EQ(many.table, one.table) << jobs << " jobs";
+        EXPECT_EQ(many.progress, one.progress) << jobs << " jobs";
+        for (std::string picture : {"test_stage_boss.png", "level_9990.png", "test_stage_obstacles.png", "contact_sheet.png"}) {
+            std::string a = Bytes(dir / "jobs1" / picture), b = Bytes(dir / ("jobs" + std::to_string(jobs)) / picture);
+            EXPECT_FALSE(a.empty()) << picture;
+            EXPECT_TRUE(a == b) << picture << " with " << jobs << " jobs";
+        }
+    }
 }
 
 }  // namespace

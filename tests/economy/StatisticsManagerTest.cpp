@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "core/GameEvents.h"
 #include "economy/StatisticsManager.h"
 #include "engine/storage/BackgroundWriter.h"
+#include "engine/storage/SaveSet.h"
 #include "support/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -201,16 +204,20 @@ TEST_P(StatisticsManagerTest, SaveWritesTheChangesMadeOnTheCachedRecords) {
 
 TEST_P(StatisticsManagerTest, ClearAllErasesEverythingAndALaterSaveWritesTheRecordsAgain) {
     StatisticsManager::SetCoinsCount(500);
+    StatisticsManager::Consumable().selectedPlayerSkin = "Player03";
+    StatisticsManager::LevelProgress().indexInProgress = 4;
+    StatisticsManager::BossProgress().currentIndex = 1;
+    StatisticsManager::Save();
+    StatisticsManager::Flush();
+    // Every file changes, so backups exist now as well.
+    StatisticsManager::SetCoinsCount(600);
     StatisticsManager::Consumable().selectedPlayerSkin = "Player04";
     StatisticsManager::LevelProgress().indexInProgress = 5;
     StatisticsManager::BossProgress().currentIndex = 2;
     StatisticsManager::Save();
     StatisticsManager::Flush();
-    StatisticsManager::SetCoinsCount(600);
-    StatisticsManager::Save();  // Backups exist now as well.
-    StatisticsManager::Flush();
-    ASSERT_TRUE(fs::exists(dir / "preferences.json.bak"));
-    ASSERT_TRUE(fs::exists(dir / "BossProgress.tmp.bak"));
+    for (const char* name : {"preferences.json", "StatisticsManager.tmp", "LevelProgress.tmp", "BossProgress.tmp"})
+        ASSERT_TRUE(fs::exists(dir / (std::string(name) + ".bak"))) << name;
 
     StatisticsManager::ClearAll();
 
@@ -285,6 +292,42 @@ TEST_P(StatisticsManagerTest, ASaveRightBeforeQuitReachesTheDisk) {
 
     EXPECT_EQ(ReadText(dir / "BossProgress.tmp"), R"({"currentIndex":2,"levelNumList":[]})");
     EXPECT_EQ(nlohmann::json::parse(ReadText(dir / "preferences.json"))["coin_count"], 77);
+}
+
+// The end of a run saves again what may already be on disk: only the files that changed since
+// the last save are staged, and a save with nothing new stages none.
+TEST_P(StatisticsManagerTest, ASaveStagesOnlyTheFilesThatChanged) {
+    std::vector<std::string> staged;
+    std::mutex mutex;
+    engine::SaveSet::SetStepHookForTests([&](engine::SaveSet::Step step, const fs::path& file) {
+        std::lock_guard lock(mutex);
+        if (step == engine::SaveSet::Step::Staged) staged.push_back(file.filename().string());
+        return true;
+    });
+    auto take = [&] {
+        StatisticsManager::Flush();
+        std::lock_guard lock(mutex);
+        std::vector<std::string> out = std::move(staged);
+        staged.clear();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    StatisticsManager::SetCoinsCount(500);
+    StatisticsManager::LevelProgress().indexInProgress = 5;
+    StatisticsManager::Save();
+    take();
+    StatisticsManager::Save();
+    EXPECT_EQ(take(), std::vector<std::string>{});
+    StatisticsManager::LevelProgress().indexInProgress = 6;
+    StatisticsManager::Save();
+    EXPECT_EQ(take(), std::vector<std::string>{"LevelProgress.tmp"});
+    StatisticsManager::SetCoinsCount(700);
+    StatisticsManager::Save();
+    EXPECT_EQ(take(), std::vector<std::string>{"preferences.json"});
+    engine::SaveSet::SetStepHookForTests(nullptr);
+    Restart();
+    EXPECT_EQ(StatisticsManager::CoinsCount(), 700);
+    EXPECT_EQ(StatisticsManager::LevelProgress().indexInProgress, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, StatisticsManagerTest,

@@ -14,7 +14,38 @@ void FileWriter::Remove(const std::filesystem::path& path) { Commit(SaveSet::OfR
 
 AtomicFile::ReadStatus FileWriter::Read(const std::filesystem::path& path, const AtomicFile::Parser& parse) {
     Flush();
+    // A damaged file is moved aside by the read: the next save must put the file back.
+    Forget(path);
     return AtomicFile(path).Read(parse);
+}
+
+SaveSet FileWriter::WithoutUnchanged(const SaveSet& set) const {
+    std::lock_guard lock(_writtenMutex);
+    SaveSet out;
+    for (const FileChange& c : set.Changes()) {
+        if (!c.content) {
+            out.Remove(c.path);
+            continue;
+        }
+        auto it = _written.find(c.path);
+        if (it == _written.end() || it->second != *c.content) out.Write(c.path, *c.content);
+    }
+    return out;
+}
+
+void FileWriter::Remember(const SaveSet& set) {
+    std::lock_guard lock(_writtenMutex);
+    for (const FileChange& c : set.Changes()) {
+        if (c.content)
+            _written[c.path] = *c.content;
+        else
+            _written.erase(c.path);
+    }
+}
+
+void FileWriter::Forget(const std::filesystem::path& path) {
+    std::lock_guard lock(_writtenMutex);
+    _written.erase(path);
 }
 
 SaveStatus FileWriter::Status() const {
@@ -23,6 +54,16 @@ SaveStatus FileWriter::Status() const {
 }
 
 void FileWriter::CommitAndRecord(SaveSet set) {
+    // What the files already hold is left out; not behind a failed save, though, which may
+    // still change them first.
+    if (_unsaved.empty()) {
+        set = WithoutUnchanged(set);
+        if (set.Empty()) {
+            std::lock_guard lock(_statusMutex);
+            _status = {};
+            return;
+        }
+    }
     // Saves that failed go first; the newer one joins the last of them when the two can be one.
     if (_unsaved.empty() || !_unsaved.back().Absorb(set)) _unsaved.push_back(std::move(set));
     std::string why;
@@ -30,8 +71,12 @@ void FileWriter::CommitAndRecord(SaveSet set) {
     while (!_unsaved.empty()) {
         if (!_unsaved.front().Commit(why)) {
             ok = false;
+            // What the files of a failed set hold is not known for sure any more.
+            for (const SaveSet& failed : _unsaved)
+                for (const FileChange& c : failed.Changes()) Forget(c.path);
             break;
         }
+        Remember(_unsaved.front());
         _unsaved.pop_front();
     }
 

@@ -12,7 +12,13 @@
 // the game. The writer keeps the set and tries it again, joined with the next one, at the next
 // save; it warns once when saving starts to fail and says so when it works again, and Status
 // tells whether the last save reached the disk.
+//
+// A writer remembers what each file holds since it wrote it, so a save that hands it the same
+// content again costs nothing: only the files that changed are staged, flushed and renamed. The
+// set stays whole (the unchanged files already hold their part of it). Reading a file through
+// the writer forgets what it knew of it, since a damaged file is moved aside by the read.
 #include <deque>
+#include <map>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -55,7 +61,14 @@ protected:
 private:
     mutable std::mutex _statusMutex;
     SaveStatus _status;
+    // The set without the writes of content a file already holds.
+    SaveSet WithoutUnchanged(const SaveSet& set) const;
+    void Remember(const SaveSet& set);
+    void Forget(const std::filesystem::path& path);
+
     std::deque<SaveSet> _unsaved;  // Failed saves, in order, tried again with the next one.
+    mutable std::mutex _writtenMutex;
+    std::map<std::filesystem::path, std::string> _written;  // What this writer last put in each file.
 };
 
 // Writes on the calling thread: each call returns when the file is on disk.
