@@ -4,7 +4,8 @@
 // Write puts the new content in "<name>.new" beside the file, flushes it to the device,
 // hard-links the current file as "<name>.bak" and renames the new file over the old one, then
 // flushes the folder. Whenever the program dies or the power goes, the file holds either its
-// old or its new content, never a mix. The backup is the version before the latest write;
+// old or its new content, never a mix. The backup is the version before the latest write (the
+// writers skip a write of the content a file already holds, so: before its latest change);
 // since every file is read (and a damaged one moved aside) before the game writes it, the
 // backup is always a version that read back as a valid record.
 //
