@@ -54,17 +54,21 @@ std::vector<std::pair<Vec3, Quat>> MoveAndSpin(int workers, int count, int frame
     }
     for (int f = 0; f < frames; ++f) {
         float time = 0.1f * static_cast<float>(f), dt = 1.0f / 60.0f;
-        auto move = Jobs::ScheduleParallelFor(nodes, [&motions, time](std::size_t i, Node& n) {
-            const Motion& m = motions[i];
-            n.SetLocalPosition(m.start + m.amplitude * std::sin(time * m.speed));
-        });
+        // Batches well below the count, so that with workers the jobs really are cut up.
+        auto move = Jobs::ScheduleParallelFor(
+            nodes,
+            [&motions, time](std::size_t i, Node& n) {
+                const Motion& m = motions[i];
+                n.SetLocalPosition(m.start + m.amplitude * std::sin(time * m.speed));
+            },
+            {}, 64);
         auto spin = Jobs::ScheduleParallelFor(
             nodes,
             [&motions, dt](std::size_t i, Node& n) {
                 float a = motions[i].angleSpeed * DEG2RAD * dt;
                 n.SetLocalRotation(glm::normalize(n.Rotation()) * Quat(std::cos(a / 2), 0, std::sin(a / 2), 0));
             },
-            move);
+            move, 64);
         spin.Complete();
         EXPECT_TRUE(move.IsCompleted());
     }
@@ -129,10 +133,15 @@ TEST_F(JobsTest, NodeJobSkipsDestroyedObjects) {
         TransformAccessArray nodes(objects);
         for (int i = 0; i < 100; i += 3) DestroyImmediate(objects[static_cast<std::size_t>(i)]);
         std::vector<std::atomic<int>> visits(100);
-        Jobs::ScheduleParallelFor(nodes, [&](std::size_t i, Node& n) {
-            visits[i]++;
-            n.SetLocalPosition({1, 0, 0});
-        }).Complete();
+        // In batches of 8: with workers, cut into chunks; with none, inline.
+        Jobs::ScheduleParallelFor(
+            nodes,
+            [&](std::size_t i, Node& n) {
+                visits[i]++;
+                n.SetLocalPosition({1, 0, 0});
+            },
+            {}, 8)
+            .Complete();
         for (int i = 0; i < 100; ++i) EXPECT_EQ(visits[static_cast<std::size_t>(i)].load(), i % 3 ? 1 : 0) << i;
     }
 }

@@ -96,9 +96,10 @@ JobHandle Launch(Fn&& fn, std::size_t count, std::size_t batchSize, const JobHan
 
 class Jobs {
 public:
-    // The grain of a node job: below it, waking a worker costs more than the elements' work.
-    // Measured with the obstacle motion (ObstacleJobs in the benchmarks).
-    static constexpr std::size_t DEFAULT_NODE_BATCH = 128;
+    // The grain of a node job: below it, handing the elements to workers costs more than their
+    // work. Measured with the obstacle motion (ObstacleJobs in the benchmarks): even 1,000
+    // obstacles (about 35 ns an element) ran no faster on workers than on the main thread.
+    static constexpr std::size_t DEFAULT_NODE_BATCH = 1024;
 
     // Runs `fn(index)` for every index in [0, count), after `dependsOn` has completed.
     template <class Fn>
