@@ -1,6 +1,6 @@
-// 1,000 moving obstacles oscillating and spinning per frame: the two node jobs of the obstacle
-// controller, single-threaded (argument 0) and on worker threads (the argument is the number of
-// workers besides the main thread).
+// Moving obstacles oscillating and spinning per frame (1,000, and the few dozen of a real stage):
+// the two node jobs of the obstacle controller, single-threaded (argument 0) and on worker threads
+// (the argument is the number of workers besides the main thread).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,14 +23,14 @@ struct Settings {
     Vec3 startDirection;
 };
 
-void BM_ObstacleJobs(benchmark::State& state) {
+void ObstacleJobs(benchmark::State& state, int count) {
     const int before = Jobs::WorkerCount();
     Jobs::SetWorkerCount(static_cast<int>(state.range(0)));
     World::Get().Clear();
     SceneObject* stage = SceneObject::Create("Stage");
     TransformAccessArray nodes;
     std::vector<Settings> settings;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < count; ++i) {
         SceneObject* o = SceneObject::Create("Obstacle");
         o->GetNode().SetParent(&stage->GetNode());
         Vec3 start(static_cast<float>(i % 50), 0, static_cast<float>(i / 50) * 3.0f);
@@ -59,15 +59,20 @@ void BM_ObstacleJobs(benchmark::State& state) {
             move);
         rotate.Complete();
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * count);
     World::Get().Clear();
     Jobs::SetWorkerCount(before);
 }
+void BM_ObstacleJobs(benchmark::State& state) { ObstacleJobs(state, 1000); }
 BENCHMARK(BM_ObstacleJobs)
     ->Arg(0)
     ->Arg(3)
     ->Arg(std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1))
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// The obstacles of a real stage: a few dozen. With workers this must not be slower than inline.
+void BM_ObstacleJobsOfAStage(benchmark::State& state) { ObstacleJobs(state, 40); }
+BENCHMARK(BM_ObstacleJobsOfAStage)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -31,18 +31,28 @@ Loop::SystemId Loop::AddSystem(LoopPhase phase, std::string name, std::function<
 }
 
 void Loop::RemoveSystem(SystemId id) {
-    _systems.erase(std::remove_if(_systems.begin(), _systems.end(), [id](const System& s) { return s.id == id; }),
+    for (System& s : _systems)
+        if (s.id == id) s.removed = true;
+    _anyRemoved = true;
+    if (_runningPhases == 0) DropRemoved();
+}
+
+void Loop::DropRemoved() {
+    _systems.erase(std::remove_if(_systems.begin(), _systems.end(), [](const System& s) { return s.removed; }),
                    _systems.end());
+    _anyRemoved = false;
 }
 
 void Loop::RunSystems(LoopPhase phase) {
-    // Copy: a system may add or remove systems.
-    std::vector<System> systems;
-    for (auto& s : _systems)
-        if (s.phase == phase) systems.push_back(s);
-    // A failing system (an interface click, a game system) is logged by name; the other
-    // systems and the rest of the frame still run.
-    for (auto& s : systems) {
+    // By index over the systems there are now, without a copy: one added meanwhile waits for the
+    // next phase, one removed meanwhile stays in place (skipped) until no phase is running.
+    ++_runningPhases;
+    const std::size_t count = _systems.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        System& s = _systems[i];
+        if (s.phase != phase || s.removed) continue;
+        // A failing system (an interface click, a game system) is logged by name; the other
+        // systems and the rest of the frame still run.
         try {
             s.run();
         } catch (const std::exception& e) {
@@ -51,6 +61,7 @@ void Loop::RunSystems(LoopPhase phase) {
             spdlog::error("loop system '{}' failed", s.name);
         }
     }
+    if (--_runningPhases == 0 && _anyRemoved) DropRemoved();
 }
 
 void Loop::Step(double frameSeconds) {

@@ -19,6 +19,7 @@
 //   8. coroutines waiting for the end of the frame
 //   9. deferred destruction; memory of destroyed objects is freed
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ public:
     void RunFor(double seconds);
 
     // Hooks a system into a phase; systems of a phase run in the order they were added. A system
-    // that throws is logged by `name` and the frame goes on.
+    // that throws is logged by `name` and the frame goes on. A system added while a phase runs
+    // runs from the next phase on; one removed is not run again, not even later in that phase.
     SystemId AddSystem(LoopPhase phase, std::string name, std::function<void()> run);
     void RemoveSystem(SystemId id);
 
@@ -60,10 +62,15 @@ private:
         LoopPhase phase;
         std::string name;
         std::function<void()> run;
+        bool removed = false;
     };
     void RunSystems(LoopPhase phase);
+    void DropRemoved();
 
-    std::vector<System> _systems;
+    // A deque: adding a system leaves the running one where it is.
+    std::deque<System> _systems;
+    int _runningPhases = 0;  // RunSystems calls under way (a system may step a loop itself)
+    bool _anyRemoved = false;
     SystemId _nextSystemId = 1;
     double _accumulator = 0;
     int _targetFrameRate = 60;

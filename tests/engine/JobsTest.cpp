@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "engine/SceneObject.h"
@@ -53,17 +54,21 @@ std::vector<std::pair<Vec3, Quat>> MoveAndSpin(int workers, int count, int frame
     }
     for (int f = 0; f < frames; ++f) {
         float time = 0.1f * static_cast<float>(f), dt = 1.0f / 60.0f;
-        auto move = Jobs::ScheduleParallelFor(nodes, [&motions, time](std::size_t i, Node& n) {
-            const Motion& m = motions[i];
-            n.SetLocalPosition(m.start + m.amplitude * std::sin(time * m.speed));
-        });
+        // Batches well below the count, so that with workers the jobs really are cut up.
+        auto move = Jobs::ScheduleParallelFor(
+            nodes,
+            [&motions, time](std::size_t i, Node& n) {
+                const Motion& m = motions[i];
+                n.SetLocalPosition(m.start + m.amplitude * std::sin(time * m.speed));
+            },
+            {}, 64);
         auto spin = Jobs::ScheduleParallelFor(
             nodes,
             [&motions, dt](std::size_t i, Node& n) {
                 float a = motions[i].angleSpeed * DEG2RAD * dt;
                 n.SetLocalRotation(glm::normalize(n.Rotation()) * Quat(std::cos(a / 2), 0, std::sin(a / 2), 0));
             },
-            move);
+            move, 64);
         spin.Complete();
         EXPECT_TRUE(move.IsCompleted());
     }
@@ -128,10 +133,15 @@ TEST_F(JobsTest, NodeJobSkipsDestroyedObjects) {
         TransformAccessArray nodes(objects);
         for (int i = 0; i < 100; i += 3) DestroyImmediate(objects[static_cast<std::size_t>(i)]);
         std::vector<std::atomic<int>> visits(100);
-        Jobs::ScheduleParallelFor(nodes, [&](std::size_t i, Node& n) {
-            visits[i]++;
-            n.SetLocalPosition({1, 0, 0});
-        }).Complete();
+        // In batches of 8: with workers, cut into chunks; with none, inline.
+        Jobs::ScheduleParallelFor(
+            nodes,
+            [&](std::size_t i, Node& n) {
+                visits[i]++;
+                n.SetLocalPosition({1, 0, 0});
+            },
+            {}, 8)
+            .Complete();
         for (int i = 0; i < 100; ++i) EXPECT_EQ(visits[static_cast<std::size_t>(i)].load(), i % 3 ? 1 : 0) << i;
     }
 }
@@ -188,6 +198,96 @@ TEST_F(JobsTest, FailingJobIsLoggedAndCompletes) {
         EXPECT_TRUE(h.IsCompleted());
         EXPECT_TRUE(log.Contains("bad element", spdlog::level::err));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every index exactly once, whatever the cut: empty, within one batch, a batch and one more,
+// not a multiple of the batch, more batches than threads.
+TEST_F(JobsTest, EveryIndexRunsOnceHoweverTheJobIsCut) {
+    struct Case {
+        std::size_t count, batch;
+    };
+    const Case cases[] = {{0, 8}, {1, 8}, {7, 8}, {8, 8}, {9, 8}, {100, 7}, {1000, 128}, {4097, 16}, {50, 1}};
+    for (int workers : {0, 1, 3}) {
+        Jobs::SetWorkerCount(workers);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, " << c.count << " by " << c.batch);
+            std::vector<std::atomic<int>> visits(c.count);
+            auto h = Jobs::ScheduleParallelFor(c.count, c.batch, [&visits](std::size_t i) { visits[i]++; });
+            h.Complete();
+            EXPECT_TRUE(h.IsCompleted());
+            for (std::size_t i = 0; i < c.count; ++i) ASSERT_EQ(visits[i].load(), 1) << i;
+        }
+    }
+}
+
+// A job of one batch is not worth a worker: it has run on the caller when scheduling returns,
+// after what it depends on.
+TEST_F(JobsTest, JobOfOneBatchRunsOnTheCallerAtOnce) {
+    Jobs::SetWorkerCount(3);
+    const std::thread::id main = std::this_thread::get_id();
+    std::atomic<int> before{0};
+    auto first = Jobs::ScheduleParallelFor(256, 8, [&before](std::size_t) { ++before; });
+    std::vector<std::thread::id> ran(16);
+    int seenBefore = -1;
+    auto h = Jobs::ScheduleParallelFor(
+        16, 16,
+        [&](std::size_t i) {
+            ran[i] = std::this_thread::get_id();
+            if (i == 0) seenBefore = before.load();
+        },
+        first);
+    EXPECT_TRUE(h.IsCompleted());
+    EXPECT_EQ(seenBefore, 256);
+    for (const std::thread::id& id : ran) EXPECT_EQ(id, main);
+
+    std::vector<SceneObject*> objects{SceneObject::Create("A"), SceneObject::Create("B")};
+    TransformAccessArray nodes(objects);
+    std::thread::id nodeThread;
+    auto n = Jobs::ScheduleParallelFor(nodes, [&](std::size_t, Node&) { nodeThread = std::this_thread::get_id(); });
+    EXPECT_TRUE(n.IsCompleted());
+    EXPECT_EQ(nodeThread, main);
+}
+
+// Workers asleep for want of work are woken by a new job: here one only a worker can run (the
+// main thread only looks, it does not help), so a lost wake-up would never finish.
+TEST_F(JobsTest, SleepingWorkersWakeForNewWork) {
+    Jobs::SetWorkerCount(2);
+    for (int round = 0; round < 3; ++round) {
+        while (Jobs::SleepingWorkers() < 2) std::this_thread::yield();
+        std::atomic<bool> ran{false};
+        std::thread::id where;
+        auto h = Jobs::Schedule([&] {
+            where = std::this_thread::get_id();
+            ran = true;
+        });
+        while (!ran) std::this_thread::yield();
+        EXPECT_NE(where, std::this_thread::get_id());
+        h.Complete();
+    }
+}
+
+// Job states are reused: a handle kept from an earlier frame still reads as completed while a
+// later job runs in the state it had, and completing it does not wait for that job.
+TEST_F(JobsTest, OldHandleStaysCompletedWhenItsStateIsReused) {
+    Jobs::SetWorkerCount(2);
+    JobHandle old = Jobs::ScheduleParallelFor(64, 4, [](std::size_t) {});
+    old.Complete();
+    Jobs::CompleteAll();
+    std::atomic<bool> go{false};
+    JobHandle later = Jobs::Schedule([&go] {
+        while (!go) std::this_thread::yield();
+    });
+    EXPECT_FALSE(later.IsCompleted());
+    EXPECT_TRUE(old.IsCompleted());
+    old.Complete();
+    EXPECT_FALSE(later.IsCompleted());
+    go = true;
+    later.Complete();
+    EXPECT_TRUE(later.IsCompleted());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // JobHandle: what scheduling a job gives back: wait for it (Complete) or make another job wait
 // for it (pass it as the dependency). An empty handle stands for a job that is already done.
-#include <memory>
+// A handle is a small value (the job's pooled state and the serial of that use of it), so it
+// stays valid, as completed, after its state has been reused for a later job.
+#include <cstdint>
 
 namespace engine {
 
@@ -23,8 +25,9 @@ public:
 
 private:
     friend struct detail::JobAccess;
-    explicit JobHandle(std::shared_ptr<detail::JobState> state) : _state(std::move(state)) {}
-    std::shared_ptr<detail::JobState> _state;
+    JobHandle(detail::JobState* state, std::uint64_t serial) : _state(state), _serial(serial) {}
+    detail::JobState* _state = nullptr;
+    std::uint64_t _serial = 0;
 };
 
 }  // namespace engine

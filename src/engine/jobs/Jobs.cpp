@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
-
-#include <tbb/blocked_range.h>
-#include <tbb/info.h>
-#include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
-#include <tbb/task_group.h>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -19,25 +16,35 @@ namespace engine {
 
 namespace detail {
 
-// One scheduled job. It is launched into its own task group once every job it depends on has
-// finished (the last of them launches it, from its worker), and waited for on the main thread.
-// The scheduler keeps every job that has not been waited for, so a worker never holds the last
-// reference to one.
+// One scheduled job, kept in the scheduler's pool and reused. Its indices are cut into
+// `chunks` ranges of `chunkSize`; whoever is free (a worker, or the main thread while it waits)
+// claims the next range. Everything but the function's own run is guarded by the scheduler's
+// lock, so once `done` is set no thread touches the state again and the main thread may reuse it.
 struct JobState {
-    std::function<void()> work;
-    std::vector<std::shared_ptr<JobState>> dependencies;  // until waited for
-    std::mutex mutex;
-    std::vector<JobState*> dependents;  // guarded by `mutex`
-    bool finished = false;              // guarded by `mutex`
+    alignas(std::max_align_t) unsigned char function[JOB_FUNCTION_SIZE];
+    RunRange run = nullptr;
+    DestroyFunction destroy = nullptr;  // set while `function` holds a function
+    std::uint64_t serial = 0;           // which use of this state a handle stands for
+    std::size_t count = 0;
+    std::size_t chunkSize = 0;
+    std::size_t chunks = 0;
+    std::size_t nextChunk = 0;
+    std::size_t doneChunks = 0;
+    int waiting = 0;                     // unfinished jobs it depends on
+    std::vector<JobState*> dependents;   // launched when this one is done; the capacity is kept
+    JobState* nextReady = nullptr;       // the queue of jobs with chunks left to claim
     std::atomic<bool> done{false};
-    std::atomic<int> waiting{0};  // unfinished dependencies, plus one while being scheduled
-    bool waited = false;          // main thread only
-    tbb::task_group group;
+
+    void ReleaseFunction() {
+        if (destroy) destroy(function);
+        destroy = nullptr;
+        run = nullptr;
+    }
 };
 
 struct JobAccess {
-    static std::shared_ptr<JobState> State(const JobHandle& h) { return h._state; }
-    static JobHandle Make(std::shared_ptr<JobState> s) { return JobHandle(std::move(s)); }
+    static JobState* State(const JobHandle& h) { return h._serial && h._state->serial == h._serial ? h._state : nullptr; }
+    static JobHandle Make(JobState* s) { return JobHandle(s, s->serial); }
 };
 
 }  // namespace detail
@@ -47,7 +54,31 @@ namespace {
 using detail::JobAccess;
 using detail::JobState;
 
-std::shared_ptr<JobState> StateOf(const JobHandle& h) { return JobAccess::State(h); }
+// Chunks per thread: a few, so that a thread slowed by the machine does not hold up the job,
+// but not so many that claiming them costs.
+constexpr std::size_t CHUNKS_PER_THREAD = 2;
+// How long a thread out of work keeps looking before it sleeps: long enough to catch the next
+// job of the same frame (the spin after the move), short enough to cost nothing between frames.
+constexpr auto SPIN_BEFORE_SLEEP = std::chrono::microseconds(50);
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Spins until `ready()` or SPIN_BEFORE_SLEEP has passed; true when ready.
+template <class Ready>
+bool SpinFor(Ready ready) {
+    auto until = std::chrono::steady_clock::now() + SPIN_BEFORE_SLEEP;
+    for (int i = 0;; ++i) {
+        if (ready()) return true;
+        Pause();
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return ready();
+    }
+}
 
 class Scheduler {
 public:
@@ -56,167 +87,305 @@ public:
         return scheduler;
     }
 
-    ~Scheduler() { CompleteAll(); }
+    ~Scheduler() { StopWorkers(); }
 
-    JobHandle Schedule(std::function<void()> work, std::initializer_list<const JobHandle*> deps);
+    std::size_t ChunkCount(std::size_t count, std::size_t batchSize) const;
+    void* NextFunction();
+    JobHandle Launch(detail::RunRange run, detail::DestroyFunction destroy, std::size_t count, std::size_t batchSize,
+                     std::initializer_list<const JobHandle*> deps);
     void Complete(JobState& s);
     void CompleteAll();
     void SetWorkers(int workers);
     int Workers() const { return _workers; }
+    int Sleeping() {
+        std::lock_guard lock(_mutex);
+        return _sleeping;
+    }
 
 private:
-    Scheduler() { SetWorkers(std::max(0, tbb::info::default_concurrency() - 1)); }
-    void Run(JobState* s);
+    struct Chunk {
+        JobState* job = nullptr;
+        std::size_t index = 0;
+    };
+
+    Scheduler() { SetWorkers(Jobs::DefaultWorkerCount()); }
+    void StopWorkers();
+    void WorkerLoop();
+    JobState* Take();
+    void Recycle(JobState* s);
+    void SweepFinished();
+    // The rest of these run under `_mutex`.
+    bool Claim(Chunk& out);
+    void RunChunk(std::unique_lock<std::mutex>& lock, const Chunk& c);
+    void MakeReady(JobState* s);
     void Finish(JobState* s);
 
     int _workers = 0;
-    std::unique_ptr<tbb::task_arena> _arena;
-    std::vector<std::shared_ptr<JobState>> _inFlight;
+    std::vector<std::thread> _threads;
+    std::mutex _mutex;
+    std::condition_variable _work;      // workers wait here for chunks
+    std::condition_variable _finished;  // the main thread waits here for a job to be done
+    bool _stopping = false;
+    std::atomic<bool> _anyReady{false};  // mirrors `_readyHead`, for spinning without the lock
+    std::atomic<bool> _stop{false};      // mirrors `_stopping`
+    int _sleeping = 0;                   // workers waiting on `_work`
+    JobState* _readyHead = nullptr;
+    JobState* _readyTail = nullptr;
+
+    // Main thread only.
+    std::vector<std::unique_ptr<JobState>> _pool;
+    std::vector<JobState*> _free;
+    std::vector<JobState*> _inFlight;  // launched and not yet reused
+    JobState* _next = nullptr;         // taken for the job being launched
+    std::uint64_t _serial = 0;
 };
 
-void RunWork(JobState* s) {
-    if (!s->work) return;
-    try {
-        s->work();
-    } catch (const std::exception& e) {
-        spdlog::error("a job failed: {}", e.what());
-    } catch (...) {
-        spdlog::error("a job failed");
-    }
+std::size_t Scheduler::ChunkCount(std::size_t count, std::size_t batchSize) const {
+    if (_workers == 0 || count == 0) return count == 0 ? 0 : 1;
+    std::size_t batch = std::max<std::size_t>(1, batchSize);
+    std::size_t batches = (count + batch - 1) / batch;
+    return std::min(batches, static_cast<std::size_t>(_workers + 1) * CHUNKS_PER_THREAD);
 }
 
-void Scheduler::Run(JobState* s) {
-    RunWork(s);
-    Finish(s);
+JobState* Scheduler::Take() {
+    if (_free.empty()) {
+        SweepFinished();
+        if (_free.empty()) {
+            _pool.push_back(std::make_unique<JobState>());
+            return _pool.back().get();
+        }
+    }
+    JobState* s = _free.back();
+    _free.pop_back();
+    return s;
+}
+
+void Scheduler::Recycle(JobState* s) {
+    s->ReleaseFunction();
+    _free.push_back(s);
+}
+
+// Reuses the states of the jobs that are done; their handles read as completed from now on.
+void Scheduler::SweepFinished() {
+    auto keep = std::partition(_inFlight.begin(), _inFlight.end(),
+                               [](JobState* s) { return !s->done.load(std::memory_order_acquire); });
+    for (auto it = keep; it != _inFlight.end(); ++it) Recycle(*it);
+    _inFlight.erase(keep, _inFlight.end());
+}
+
+void* Scheduler::NextFunction() {
+    if (!_next) _next = Take();
+    return _next->function;
+}
+
+JobHandle Scheduler::Launch(detail::RunRange run, detail::DestroyFunction destroy, std::size_t count,
+                            std::size_t batchSize, std::initializer_list<const JobHandle*> deps) {
+    JobState* s = run ? _next : Take();
+    _next = nullptr;
+    s->run = run;
+    s->destroy = destroy;
+    s->serial = ++_serial;
+    s->count = count;
+    s->chunks = run ? ChunkCount(count, batchSize) : 0;
+    std::size_t batch = std::max<std::size_t>(1, batchSize);
+    std::size_t batches = (count + batch - 1) / batch;
+    s->chunkSize = s->chunks ? (batches + s->chunks - 1) / s->chunks * batch : 0;
+    if (s->chunkSize) s->chunks = (count + s->chunkSize - 1) / s->chunkSize;
+    s->nextChunk = 0;
+    s->doneChunks = 0;
+    s->nextReady = nullptr;
+    s->done.store(false, std::memory_order_relaxed);
+    _inFlight.push_back(s);
+    {
+        std::lock_guard lock(_mutex);
+        s->waiting = 0;
+        for (const JobHandle* d : deps) {
+            JobState* ds = JobAccess::State(*d);
+            if (!ds || ds->done.load(std::memory_order_relaxed)) continue;
+            ds->dependents.push_back(s);
+            ++s->waiting;
+        }
+        if (s->waiting == 0) MakeReady(s);
+    }
+    return JobAccess::Make(s);
+}
+
+void Scheduler::MakeReady(JobState* s) {
+    if (s->chunks == 0) {
+        Finish(s);
+        return;
+    }
+    if (_readyTail)
+        _readyTail->nextReady = s;
+    else
+        _readyHead = s;
+    _readyTail = s;
+    _anyReady.store(true, std::memory_order_release);
+    std::size_t wake = std::min(s->chunks, static_cast<std::size_t>(_sleeping));
+    for (std::size_t i = 0; i < wake; ++i) _work.notify_one();
 }
 
 void Scheduler::Finish(JobState* s) {
-    std::vector<JobState*> ready;
-    {
-        std::lock_guard lock(s->mutex);
-        s->finished = true;
-        ready.swap(s->dependents);
-    }
+    for (JobState* d : s->dependents)
+        if (--d->waiting == 0) MakeReady(d);
+    s->dependents.clear();
     s->done.store(true, std::memory_order_release);
-    for (JobState* d : ready)
-        if (d->waiting.fetch_sub(1, std::memory_order_acq_rel) == 1) d->group.run([this, d] { Run(d); });
+    _finished.notify_all();
 }
 
-JobHandle Scheduler::Schedule(std::function<void()> work, std::initializer_list<const JobHandle*> deps) {
-    auto s = std::make_shared<JobState>();
-    s->work = std::move(work);
-    if (_workers == 0) {
-        // Single-threaded: everything it depends on has run already (or runs now), then it runs.
-        for (const JobHandle* d : deps)
-            if (auto ds = StateOf(*d)) Complete(*ds);
-        RunWork(s.get());
-        s->work = nullptr;
-        s->finished = true;
-        s->done = true;
-        s->waited = true;
-        return JobAccess::Make(std::move(s));
+bool Scheduler::Claim(Chunk& out) {
+    JobState* s = _readyHead;
+    if (!s) return false;
+    out = Chunk{s, s->nextChunk++};
+    if (s->nextChunk == s->chunks) {
+        _readyHead = s->nextReady;
+        if (!_readyHead) {
+            _readyTail = nullptr;
+            _anyReady.store(false, std::memory_order_relaxed);
+        }
+        s->nextReady = nullptr;
     }
-    s->waiting = 1;
-    for (const JobHandle* d : deps) {
-        auto ds = StateOf(*d);
-        if (!ds) continue;
-        std::lock_guard lock(ds->mutex);
-        if (ds->finished) continue;
-        ds->dependents.push_back(s.get());
-        s->waiting.fetch_add(1, std::memory_order_relaxed);
-        s->dependencies.push_back(std::move(ds));
+    return true;
+}
+
+void Scheduler::RunChunk(std::unique_lock<std::mutex>& lock, const Chunk& c) {
+    JobState* s = c.job;
+    std::size_t begin = c.index * s->chunkSize;
+    std::size_t end = std::min(s->count, begin + s->chunkSize);
+    lock.unlock();
+    s->run(s->function, begin, end);
+    lock.lock();
+    if (++s->doneChunks == s->chunks) Finish(s);
+}
+
+void Scheduler::WorkerLoop() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        if (!_readyHead && !_stopping) {
+            lock.unlock();
+            SpinFor([this] { return _anyReady.load(std::memory_order_acquire) || _stop.load(std::memory_order_relaxed); });
+            lock.lock();
+            ++_sleeping;
+            _work.wait(lock, [this] { return _stopping || _readyHead; });
+            --_sleeping;
+        }
+        if (_stopping) return;
+        Chunk c;
+        if (Claim(c)) RunChunk(lock, c);
     }
-    _inFlight.push_back(s);
-    if (s->waiting.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        JobState* raw = s.get();
-        _arena->execute([this, raw] { raw->group.run([this, raw] { Run(raw); }); });
-    }
-    return JobAccess::Make(std::move(s));
 }
 
 void Scheduler::Complete(JobState& s) {
-    if (s.waited) return;
-    // Its dependencies first: once they have been waited for, they have launched this job.
-    for (auto& d : s.dependencies) Complete(*d);
-    _arena->execute([&s] { s.group.wait(); });
-    s.waited = true;
-    s.dependencies.clear();
-    s.work = nullptr;  // lets go of what the job held (a shared node list, say)
-    if (_inFlight.size() > 64)
-        _inFlight.erase(std::remove_if(_inFlight.begin(), _inFlight.end(), [](auto& j) { return j->waited; }),
-                        _inFlight.end());
+    if (s.done.load(std::memory_order_acquire)) return;
+    std::unique_lock lock(_mutex);
+    while (!s.done.load(std::memory_order_relaxed)) {
+        Chunk c;
+        if (Claim(c)) {
+            RunChunk(lock, c);
+            continue;
+        }
+        // The rest is running on workers: it is usually a matter of microseconds.
+        lock.unlock();
+        SpinFor([this, &s] {
+            return s.done.load(std::memory_order_acquire) || _anyReady.load(std::memory_order_acquire);
+        });
+        lock.lock();
+        if (!s.done.load(std::memory_order_relaxed) && !_readyHead) _finished.wait(lock);
+    }
 }
 
 void Scheduler::CompleteAll() {
-    // In scheduling order, so every job's dependencies are waited for before it.
-    std::vector<std::shared_ptr<JobState>> all = std::move(_inFlight);
+    // In launching order: a job's dependencies were launched before it.
+    for (JobState* s : _inFlight) Complete(*s);
+    for (JobState* s : _inFlight) Recycle(s);
     _inFlight.clear();
-    for (auto& s : all) Complete(*s);
+}
+
+void Scheduler::StopWorkers() {
+    CompleteAll();
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+        _stop = true;
+    }
+    _work.notify_all();
+    for (std::thread& t : _threads) t.join();
+    _threads.clear();
+    _stopping = false;
+    _stop = false;
 }
 
 void Scheduler::SetWorkers(int workers) {
-    CompleteAll();
+    StopWorkers();
     _workers = std::max(0, workers);
-    _arena.reset();
-    // The arena's slot for the main thread comes on top of the workers.
-    if (_workers > 0) _arena = std::make_unique<tbb::task_arena>(_workers + 1, 1);
+    for (int i = 0; i < _workers; ++i) _threads.emplace_back([this] { WorkerLoop(); });
 }
 
 }  // namespace
 
-void JobHandle::Complete() {
-    if (_state && !_state->waited) Scheduler::Get().Complete(*_state);
+namespace detail {
+
+std::size_t ChunkCount(std::size_t count, std::size_t batchSize) { return Scheduler::Get().ChunkCount(count, batchSize); }
+void* NextJobFunction() { return Scheduler::Get().NextFunction(); }
+
+JobHandle LaunchJob(RunRange run, DestroyFunction destroy, std::size_t count, std::size_t batchSize,
+                    const JobHandle& dependsOn) {
+    return Scheduler::Get().Launch(run, destroy, count, batchSize, {&dependsOn});
 }
 
-bool JobHandle::IsCompleted() const { return !_state || _state->done.load(std::memory_order_acquire); }
-
-JobHandle JobHandle::Combine(const JobHandle& a, const JobHandle& b) {
-    return Scheduler::Get().Schedule(nullptr, {&a, &b});
+void LogJobFailure(const char* what) {
+    if (what)
+        spdlog::error("a job failed: {}", what);
+    else
+        spdlog::error("a job failed");
 }
 
-JobHandle Jobs::ScheduleParallelFor(std::size_t count, std::size_t batchSize, ForEach fn, JobHandle dependsOn) {
-    std::size_t grain = std::max<std::size_t>(1, batchSize);
-    if (Scheduler::Get().Workers() == 0) {
-        return Scheduler::Get().Schedule(
-            [count, fn = std::move(fn)] {
-                for (std::size_t i = 0; i < count; ++i) fn(i);
-            },
-            {&dependsOn});
-    }
-    return Scheduler::Get().Schedule(
-        [count, grain, fn = std::move(fn)] {
-            tbb::parallel_for(
-                tbb::blocked_range<std::size_t>(0, count, grain),
-                [&fn](const tbb::blocked_range<std::size_t>& r) {
-                    for (std::size_t i = r.begin(); i != r.end(); ++i) fn(i);
-                },
-                tbb::static_partitioner());
-        },
-        {&dependsOn});
-}
+Node* NodeOf(SceneObject* object) { return &object->GetNode(); }
 
-JobHandle Jobs::ScheduleParallelFor(const TransformAccessArray& nodes, ForEachNode fn, JobHandle dependsOn,
-                                    std::size_t batchSize) {
-    auto list = nodes.Share();
-    // A node computes its world pose from its parent's, cached on first use. Fill those caches
-    // here on the main thread so that two workers never fill the same parent's at once.
-    for (const Ref<SceneObject>& ref : *list)
+void PrepareParents(const TransformAccessArray::List& list) {
+    for (const Ref<SceneObject>& ref : list)
         if (SceneObject* o = ref.Get())
             if (Node* p = o->GetNode().Parent()) p->LocalToWorldMatrix();
-    return ScheduleParallelFor(
-        list->size(), batchSize,
-        [list, fn = std::move(fn)](std::size_t i) {
-            if (SceneObject* o = (*list)[i].Get()) fn(i, o->GetNode());
-        },
-        std::move(dependsOn));
+}
+
+}  // namespace detail
+
+void JobHandle::Complete() {
+    if (JobState* s = JobAccess::State(*this)) Scheduler::Get().Complete(*s);
+}
+
+bool JobHandle::IsCompleted() const {
+    JobState* s = JobAccess::State(*this);
+    return !s || s->done.load(std::memory_order_acquire);
+}
+
+JobHandle JobHandle::Combine(const JobHandle& a, const JobHandle& b) {
+    if (Scheduler::Get().Workers() == 0) {
+        JobHandle(a).Complete();
+        JobHandle(b).Complete();
+        return {};
+    }
+    return Scheduler::Get().Launch(nullptr, nullptr, 0, 1, {&a, &b});
 }
 
 JobHandle Jobs::Schedule(std::function<void()> fn, JobHandle dependsOn) {
-    return Scheduler::Get().Schedule(std::move(fn), {&dependsOn});
+    if (Scheduler::Get().Workers() == 0) {
+        dependsOn.Complete();
+        auto once = [&fn](std::size_t) { fn(); };
+        detail::RunElements(once, 0, 1);
+        return {};
+    }
+    return detail::Launch([fn = std::move(fn)](std::size_t) { fn(); }, 1, 1, dependsOn);
 }
 
 void Jobs::SetWorkerCount(int workers) { Scheduler::Get().SetWorkers(workers); }
 int Jobs::WorkerCount() { return Scheduler::Get().Workers(); }
 void Jobs::CompleteAll() { Scheduler::Get().CompleteAll(); }
+int Jobs::SleepingWorkers() { return Scheduler::Get().Sleeping(); }
+
+int Jobs::DefaultWorkerCount() {
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, MAX_DEFAULT_WORKERS);
+}
 
 }  // namespace engine

@@ -154,9 +154,35 @@ void PhysicsWorldImpl::SweepBulletsThroughTriggers() {
     }
 }
 
+// A list kept from one fixed step to the next, so that a step with contacts allocates nothing.
+// It is taken out while in use (a step started from a callback gets one of its own) and given
+// back, emptied, when the step's dispatch ends.
+namespace {
+template <class T>
+class ReusedList {
+public:
+    explicit ReusedList(std::vector<T>& spare) : _spare(spare), list(std::move(spare)) { list.clear(); }
+    ~ReusedList() {
+        list.clear();
+        if (list.capacity() > _spare.capacity()) _spare = std::move(list);
+    }
+    ReusedList(const ReusedList&) = delete;
+    ReusedList& operator=(const ReusedList&) = delete;
+
+private:
+    std::vector<T>& _spare;
+
+public:
+    std::vector<T> list;
+};
+}  // namespace
+
 void PhysicsWorldImpl::Dispatch() {
     // Decide everything first, then deliver: callbacks may change the pairs as they run.
-    std::vector<Event> events;
+    static thread_local std::vector<Event> spareEvents;
+    static thread_local std::vector<Ref<Component>> spareReceivers;
+    ReusedList<Event> reusedEvents(spareEvents);
+    std::vector<Event>& events = reusedEvents.list;
     for (auto it = _pairs.begin(); it != _pairs.end();) {
         PairState& p = it->second;
         Collider* a = p.first.Get();
@@ -199,7 +225,8 @@ void PhysicsWorldImpl::Dispatch() {
     }
     if (events.empty()) return;
 
-    std::vector<Ref<Component>> receivers;
+    ReusedList<Ref<Component>> reusedReceivers(spareReceivers);
+    std::vector<Ref<Component>>& receivers = reusedReceivers.list;
     auto deliver = [&](const Event& e, Collider& self, Collider& other, bool selfIsFirst) {
         Collision col;
         if (!e.trigger) {

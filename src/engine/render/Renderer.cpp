@@ -48,7 +48,11 @@ std::shared_ptr<Material> Renderer::GetMaterial(std::size_t slot) {
 }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, std::size_t slot) const {
-    out = slot < _blocks.size() ? _blocks[slot] : MaterialPropertyBlock{};
+    // Assigned, not built anew: the caller's block keeps its storage from one frame to the next.
+    if (slot < _blocks.size())
+        out = _blocks[slot];
+    else
+        out = MaterialPropertyBlock{};
 }
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, std::size_t slot) {

@@ -156,7 +156,8 @@ void UiSystem::LayoutBranch(RectTransform& rt, const Rect& parentRect, const Aff
     rt._order = order++;
     rt._laidOutFrame = g_pass;
     if (const HorizontalLayout* row = o.GetComponent<HorizontalLayout>(); row && row->Enabled()) {
-        std::vector<RectTransform*> line;
+        static thread_local std::vector<RectTransform*> line;  // reused: layout runs every frame
+        line.clear();
         for (Node* child : o.GetNode().Children())
             if (auto* childRect = child->Owner().GetComponent<RectTransform>(); childRect && child->Owner().ActiveSelf())
                 line.push_back(childRect);
@@ -170,8 +171,17 @@ void UiSystem::LayoutBranch(RectTransform& rt, const Rect& parentRect, const Aff
 
 void UiSystem::Layout() {
     ++g_pass;
-    std::vector<Canvas*> canvases = Renderables<Canvas>::All();
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Kept from frame to frame, and sorted in place by insertion (stable, and a screen has only
+    // a handful of canvases): layout runs every frame and allocates nothing once warm.
+    static thread_local std::vector<Canvas*> canvases;
+    const std::vector<Canvas*>& all = Renderables<Canvas>::All();
+    canvases.assign(all.begin(), all.end());
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
+        std::size_t j = i;
+        for (; j > 0 && canvases[j - 1]->sortingOrder > c->sortingOrder; --j) canvases[j] = canvases[j - 1];
+        canvases[j] = c;
+    }
     int w = Camera::ScreenWidth(), h = Camera::ScreenHeight();
     int order = 0;
     for (Canvas* canvas : canvases) {
@@ -242,7 +252,8 @@ void UiSystem::DispatchTouches() {
 }
 
 void UiSystem::AppendTo(DrawList& out) {
-    std::vector<std::pair<int, Graphic*>> drawn;
+    static thread_local std::vector<std::pair<int, Graphic*>> drawn;  // reused from frame to frame
+    drawn.clear();
     for (Graphic* g : Renderables<Graphic>::All()) {
         RectTransform* rt = g->GetComponent<RectTransform>();
         if (rt && IsLaidOut(*rt)) drawn.emplace_back(rt->Order(), g);
