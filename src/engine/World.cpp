@@ -113,8 +113,8 @@ void World::UnloadScene(Scene* scene) {
 void World::Register(Component* c) {
     c->_registryIndex = _behaviours.size();
     _behaviours.push_back(c);
-    for (auto& r : _registries)
-        if (r && r->is(*c)) r->members.push_back(c);
+    for (TypeRegistry* r : _registryList)
+        if (r->is(*c)) r->members.push_back(c);
 }
 
 const World::TypeRegistry& World::RegistryOf(TypeId type, bool (*is)(const Component&)) const {
@@ -123,6 +123,7 @@ const World::TypeRegistry& World::RegistryOf(TypeId type, bool (*is)(const Compo
     if (!r) {
         r = std::make_unique<TypeRegistry>();
         r->is = is;
+        _registryList.push_back(r.get());
         for (Component* c : _behaviours)
             if (c && !c->_destroyed && is(*c)) r->members.push_back(c);
     }
@@ -304,8 +305,7 @@ void World::EndFrame() {
         for (std::size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_registryIndex = i;
     }
     if (_registriesHoldDestroyed) {
-        for (auto& r : _registries)
-            if (r) std::erase_if(r->members, [](Component* c) { return c->_destroyed; });
+        for (TypeRegistry* r : _registryList) std::erase_if(r->members, [](Component* c) { return c->_destroyed; });
         _registriesHoldDestroyed = false;
     }
     _deadComponents.clear();
@@ -330,8 +330,7 @@ void World::Clear() {
     _activeScene = nullptr;
     EndFrame();
     _behaviours.clear();
-    for (auto& r : _registries)
-        if (r) r->members.clear();
+    for (TypeRegistry* r : _registryList) r->members.clear();
     CoroutineScheduler::Get().Clear();
 }
 

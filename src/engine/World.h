@@ -106,6 +106,7 @@ private:
 
     std::vector<Component*> _behaviours;  // creation order; null where destroyed
     mutable std::vector<std::unique_ptr<TypeRegistry>> _registries;  // by looked-for class; null: not looked for yet
+    mutable std::vector<TypeRegistry*> _registryList;                 // the made ones, for registration
     bool _registriesHoldDestroyed = false;
     std::vector<Ref<Object>> _pendingDestroy;
     std::vector<std::unique_ptr<Component>> _deadComponents;
