@@ -1,10 +1,24 @@
 #include "engine/Component.h"
 
+#include <memory>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 
 namespace engine {
+
+const ComponentClass& ComponentClass::Of(const std::type_info& concrete) {
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::unique_ptr<ComponentClass>> classes;
+    std::lock_guard lock(mutex);
+    auto& cls = classes[std::type_index(concrete)];
+    if (!cls) cls = std::make_unique<ComponentClass>(TypeIdOf(concrete));
+    return *cls;
+}
 
 Node& Component::GetNode() const { return _owner->GetNode(); }
 

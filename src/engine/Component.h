@@ -17,12 +17,17 @@
 // Destroy() is deferred to the end of the frame; DestroyImmediate() takes the object out of the
 // world at once (callbacks run, references read empty), while its memory is kept until the end
 // of the frame so that a caller up the stack is never left with a freed `this`.
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Coroutine.h"
 #include "engine/Object.h"
+#include "engine/TypeName.h"
 
 namespace engine {
 
@@ -30,6 +35,48 @@ class SceneObject;
 class Node;
 class Collider;
 struct Collision;
+
+// What the look-ups know of one concrete component class: which of the classes looked for it is
+// (itself and its bases). Each answer is learned once, by a cast on the first component of the
+// class met by a look-up of that class, and kept for the run, so that finding components by
+// type reads a table instead of casting. One per class, never freed; safe from any thread.
+class ComponentClass {
+public:
+    static const ComponentClass& Of(const std::type_info& concrete);
+    template <class T>
+    static const ComponentClass& Of() {
+        static const ComponentClass& cls = Of(typeid(T));
+        return cls;
+    }
+
+    TypeId Id() const { return _id; }
+
+    // Whether `c` (of this class) is a T.
+    template <class T>
+    bool Is(const Component& c) const {
+        if constexpr (std::is_same_v<T, Component>) {
+            return true;
+        } else {
+            TypeId wanted = TypeIdOf<T>();
+            if (wanted >= KNOWN_CLASSES) return dynamic_cast<const T*>(&c) != nullptr;
+            std::uint8_t known = _kinship[wanted].load(std::memory_order_relaxed);
+            if (known != UNKNOWN) return known == IS;
+            bool is = dynamic_cast<const T*>(&c) != nullptr;
+            _kinship[wanted].store(is ? IS : IS_NOT, std::memory_order_relaxed);
+            return is;
+        }
+    }
+
+    explicit ComponentClass(TypeId id) : _id(id) {}
+
+private:
+    // Classes numbered beyond this are answered by a cast each time (still right, only slower).
+    static constexpr TypeId KNOWN_CLASSES = 1024;
+    static constexpr std::uint8_t UNKNOWN = 0, IS_NOT = 1, IS = 2;
+
+    TypeId _id;
+    mutable std::array<std::atomic<std::uint8_t>, KNOWN_CLASSES> _kinship{};
+};
 
 class Component : public Object {
 public:
@@ -80,6 +127,21 @@ private:
     friend class Loop;
     friend void Destroy(Object*);
 
+    // Look-ups by type: whether this component is a T, and it as a T (a plain pointer
+    // adjustment for classes derived from Component).
+    template <class T>
+    bool Is() const {
+        return _class->Is<T>(*this);
+    }
+    template <class T>
+    T* As() {
+        if constexpr (requires(Component* c) { static_cast<T*>(c); })
+            return static_cast<T*>(this);
+        else
+            return dynamic_cast<T*>(this);
+    }
+
+    const ComponentClass* _class = nullptr;  // set when attached to its object
     SceneObject* _owner = nullptr;
     bool _enabled = true;
     bool _awoken = false;

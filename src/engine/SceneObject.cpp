@@ -1,6 +1,7 @@
 #include "engine/SceneObject.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/World.h"
 
@@ -21,12 +22,14 @@ SceneObject* SceneObject::Create(std::string name, Scene* scene) {
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
-    Attach(std::move(component));
+    const ComponentClass& cls = ComponentClass::Of(typeid(*raw));
+    Attach(std::move(component), cls);
     return raw;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component, const ComponentClass& cls) {
     Component* raw = component.get();
+    raw->_class = &cls;
     raw->_owner = this;
     _components.push_back(std::move(component));
     World& world = World::Get();

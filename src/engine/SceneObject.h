@@ -50,25 +50,23 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), ComponentClass::Of<T>());
         return raw;
     }
     // Adds an already constructed component (the data loader builds them by type name).
     Component* AddComponent(std::unique_ptr<Component> component);
 
+    // The components of class T or of a class derived from it, in the order they were added.
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (!c->_destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->_destroyed && c->Is<T>()) return c->As<T>();
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : _components)
-            if (!c->_destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        CollectOwn(out);
         return out;
     }
     // This object first, then its descendants depth-first in child order.
@@ -105,13 +103,18 @@ private:
     SceneObject(std::string name, Scene* scene);
 
     template <class T>
+    void CollectOwn(std::vector<T*>& out) const {
+        for (auto& c : _components)
+            if (!c->_destroyed && c->Is<T>()) out.push_back(c->As<T>());
+    }
+    template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
+        CollectOwn(out);
         for (Node* c : _node.Children()) c->Owner().CollectInChildren(out, includeInactive);
     }
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, const ComponentClass& cls);
     // Node callbacks: keep the subtree in its parent's scene and the active flags right.
     void OnParentChanging(Node* newParent);
     void OnParentChanged();

@@ -113,6 +113,21 @@ void World::UnloadScene(Scene* scene) {
 void World::Register(Component* c) {
     c->_registryIndex = _behaviours.size();
     _behaviours.push_back(c);
+    for (TypeRegistry* r : _registryList)
+        if (r->is(*c)) r->members.push_back(c);
+}
+
+const World::TypeRegistry& World::RegistryOf(TypeId type, bool (*is)(const Component&)) const {
+    if (type >= _registries.size()) _registries.resize(type + 1);
+    std::unique_ptr<TypeRegistry>& r = _registries[type];
+    if (!r) {
+        r = std::make_unique<TypeRegistry>();
+        r->is = is;
+        _registryList.push_back(r.get());
+        for (Component* c : _behaviours)
+            if (c && !c->_destroyed && is(*c)) r->members.push_back(c);
+    }
+    return *r;
 }
 
 void World::Awaken(Component* c) {
@@ -194,6 +209,7 @@ void World::TearDown(Component* c) {
     CoroutineScheduler::Get().StopAllOwnedBy(c);
     if (c->_awoken) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
     c->_destroyed = true;
+    _registriesHoldDestroyed = true;
     c->ExpireLife();
     if (c->_registryIndex < _behaviours.size() && _behaviours[c->_registryIndex] == c)
         _behaviours[c->_registryIndex] = nullptr;
@@ -288,6 +304,10 @@ void World::EndFrame() {
         _behaviours.erase(std::remove(_behaviours.begin(), _behaviours.end(), nullptr), _behaviours.end());
         for (std::size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_registryIndex = i;
     }
+    if (_registriesHoldDestroyed) {
+        for (TypeRegistry* r : _registryList) std::erase_if(r->members, [](Component* c) { return c->_destroyed; });
+        _registriesHoldDestroyed = false;
+    }
     _deadComponents.clear();
     _deadObjects.clear();
     _deadScenes.clear();
@@ -310,6 +330,7 @@ void World::Clear() {
     _activeScene = nullptr;
     EndFrame();
     _behaviours.clear();
+    for (TypeRegistry* r : _registryList) r->members.clear();
     CoroutineScheduler::Get().Clear();
 }
 

@@ -38,17 +38,15 @@ public:
     // creation order; inactive objects only when asked.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : _behaviours)
-            if (c && !c->_destroyed && (includeInactive || c->IsActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (Component* c : RegistryOf<T>().members)
+            if (!c->_destroyed && (includeInactive || c->IsActiveAndEnabled())) return c->As<T>();
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : _behaviours)
-            if (c && !c->_destroyed && (includeInactive || c->IsActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (Component* c : RegistryOf<T>().members)
+            if (!c->_destroyed && (includeInactive || c->IsActiveAndEnabled())) out.push_back(c->As<T>());
         return out;
     }
 
@@ -76,6 +74,20 @@ private:
     friend void Destroy(Object*);
     friend void DestroyImmediate(Object*);
 
+    // The live components of one looked-for class (and its derived classes), in creation order.
+    // Made on the first look-up of the class from the components alive then, and kept by every
+    // registration after; destroyed ones are skipped by the look-ups and dropped when the frame
+    // ends, before their memory goes.
+    struct TypeRegistry {
+        bool (*is)(const Component&) = nullptr;
+        std::vector<Component*> members;
+    };
+    template <class T>
+    const TypeRegistry& RegistryOf() const {
+        return RegistryOf(TypeIdOf<T>(), [](const Component& c) { return c.Is<T>(); });
+    }
+    const TypeRegistry& RegistryOf(TypeId type, bool (*is)(const Component&)) const;
+
     World() = default;
     void Register(Component* component);
     void Awaken(Component* component);
@@ -93,6 +105,9 @@ private:
     int _nextSceneHandle = 1;
 
     std::vector<Component*> _behaviours;  // creation order; null where destroyed
+    mutable std::vector<std::unique_ptr<TypeRegistry>> _registries;  // by looked-for class; null: not looked for yet
+    mutable std::vector<TypeRegistry*> _registryList;                 // the made ones, for registration
+    bool _registriesHoldDestroyed = false;
     std::vector<Ref<Object>> _pendingDestroy;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     std::vector<std::unique_ptr<SceneObject>> _deadObjects;
