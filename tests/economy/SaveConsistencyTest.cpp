@@ -14,7 +14,7 @@
 #include "core/GameEvents.h"
 #include "economy/StatisticsManager.h"
 #include "engine/storage/BackgroundWriter.h"
-#include "engine/storage/SaveSet.h"
+#include "support/SaveLeftovers.h"
 #include "support/TempDir.h"
 
 using game::StatisticsManager;
@@ -79,16 +79,6 @@ void Configure(const fs::path& folder) {
     _exit(0);
 }
 
-std::vector<std::string> Leftovers(const fs::path& folder) {
-    std::vector<std::string> left;
-    if (!fs::exists(folder)) return left;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        std::string name = entry.path().filename().string();
-        if (name.ends_with(".new") || name == engine::SaveSet::JOURNAL_FILE_NAME) left.push_back(name);
-    }
-    return left;
-}
-
 class SaveConsistencyTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -125,7 +115,7 @@ TEST_F(SaveConsistencyTest, AfterAKillAtAnyMomentTheSavedFilesAgree) {
 
         // The next start: an interrupted save is finished or undone before anything is read.
         Configure(folder);
-        EXPECT_TRUE(Leftovers(folder).empty());
+        EXPECT_TRUE(testsupport::SaveLeftovers(folder).empty());
         std::vector<int> steps = SavedSteps();
         EXPECT_EQ(steps, std::vector<int>(4, steps[0]));
         furthest = std::max(furthest, steps[0]);

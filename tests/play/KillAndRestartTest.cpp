@@ -18,8 +18,8 @@
 #include "core/GameEvents.h"
 #include "economy/StatisticsManager.h"
 #include "engine/storage/FileWriter.h"
-#include "engine/storage/SaveSet.h"
 #include "progression/VelorGameConfig.h"
+#include "support/SaveLeftovers.h"
 #include "support/TempDir.h"
 
 using game::StatisticsManager;
@@ -47,16 +47,6 @@ pid_t StartGame(const fs::path& program, const fs::path& folder, int seed) {
 ino_t InodeOf(const fs::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-}
-
-std::vector<std::string> Leftovers(const fs::path& folder) {
-    std::vector<std::string> left;
-    if (!fs::exists(folder)) return left;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        std::string name = entry.path().filename().string();
-        if (name.ends_with(".new") || name == engine::SaveSet::JOURNAL_FILE_NAME) left.push_back(name);
-    }
-    return left;
 }
 
 TEST(KillAndRestart, TheCompletedCountsAndTheLevelPositionAlwaysAgree) {
@@ -105,7 +95,7 @@ TEST(KillAndRestart, TheCompletedCountsAndTheLevelPositionAlwaysAgree) {
         // Read as the next start reads them (an interrupted save finished or undone first).
         StatisticsManager::ResetForTests();
         StatisticsManager::Configure(engine::DataFolder(folder), std::make_shared<engine::DirectWriter>());
-        EXPECT_TRUE(Leftovers(folder).empty());
+        EXPECT_TRUE(testsupport::SaveLeftovers(folder).empty());
         const int completed = StatisticsManager::CompletedLevelCount();
         EXPECT_EQ(StatisticsManager::LevelProgress().indexInProgress,
                   completed % static_cast<int>(chapter.size()))
