@@ -3,10 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "actors/ActorComponents.h"
-#include "core/CoreComponents.h"
+#include "core/GameComponents.h"
 #include "core/GameManager.h"
-#include "economy/EconomyComponents.h"
 #include "economy/StatisticsManager.h"
 #include "engine/EngineComponents.h"
 #include "engine/Random.h"
@@ -18,26 +16,14 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileReading.h"
 #include "engine/ui/UiSystem.h"
-#include "glue/CanvasGroupTrack.h"
-#include "glue/GlueTasks.h"
-#include "level/LevelComponents.h"
-#include "progression/ProgressionComponents.h"
 #include "sdk/StandInSdk.h"
 #include "sdk/VelorApp.h"
-#include "ui/UiComponents.h"
 
 namespace runner {
 
 void RegisterAllComponents() {
     engine::RegisterEngineComponents();
-    game::RegisterCoreComponents();
-    game::RegisterActorComponents();
-    game::RegisterLevelComponents();
-    game::RegisterProgressionComponents();
-    game::RegisterEconomyComponents();
-    game::RegisterUiComponents();
-    game::RegisterTimelineTracks();
-    game::RegisterGlueTasks();
+    game::RegisterGameComponents();
 }
 
 namespace {

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "GlueFixture.h"
-#include "actors/ActorComponents.h"
-#include "core/CoreComponents.h"
-#include "economy/EconomyComponents.h"
+#include "core/GameComponents.h"
 #include "engine/EngineComponents.h"
 #include "engine/bt/TreeAssets.h"
 #include "engine/data/Assets.h"
 #include "glue/BehaviorValueNames.h"
 #include "glue/GlobalVariables.h"
-#include "level/LevelComponents.h"
-#include "progression/ProgressionComponents.h"
-#include "ui/UiComponents.h"
 
 using namespace gluetest;
 using game::GlobalVariables;
@@ -37,12 +32,7 @@ TEST_F(GlueFixture, TheGamesGlobalVariablesAreTheTreesGlobals) {
 TEST_F(GlueFixture, EveryTreeOfTheContentLoadsAndBuildsWithoutProblems) {
     // The operations the trees call are the game's components' own.
     engine::RegisterEngineComponents();
-    game::RegisterCoreComponents();
-    game::RegisterActorComponents();
-    game::RegisterLevelComponents();
-    game::RegisterProgressionComponents();
-    game::RegisterEconomyComponents();
-    game::RegisterUiComponents();
+    game::RegisterGameComponents();
     engine::Assets::Get().SetContentRoot(RR_CONTENT_DIR);
     auto names = engine::bt::TreeAssets::Names();
     ASSERT_FALSE(names.empty());

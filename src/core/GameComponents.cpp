@@ -1,0 +1,25 @@
+#include "core/GameComponents.h"
+
+#include "actors/ActorComponents.h"
+#include "core/CoreComponents.h"
+#include "economy/EconomyComponents.h"
+#include "glue/CanvasGroupTrack.h"
+#include "glue/GlueTasks.h"
+#include "level/LevelComponents.h"
+#include "progression/ProgressionComponents.h"
+#include "ui/UiComponents.h"
+
+namespace game {
+
+void RegisterGameComponents() {
+    RegisterCoreComponents();
+    RegisterActorComponents();
+    RegisterLevelComponents();
+    RegisterProgressionComponents();
+    RegisterEconomyComponents();
+    RegisterUiComponents();
+    RegisterTimelineTracks();
+    RegisterGlueTasks();
+}
+
+}  // namespace game
