@@ -101,6 +101,7 @@ std::vector<LevelReport> GameRunner::Run() {
             if (auto object = _settings.presses->Due(now)) PressObject(*object);
         if (_bot && _phase == Phase::Playing && _ready && _bot->WantsTap()) Tap();
         _session.Step();
+        TakePayments();
         if (engine::Application::IsQuitRequested()) break;
         if (!_keysListener.IsListening() && GameLogic::IsInstanceCreated()) {
             GameLogic* logic = GameLogic::Instance();
@@ -119,12 +120,20 @@ std::vector<LevelReport> GameRunner::Run() {
             case Phase::MovingOn: StepMovingOn(now); break;
         }
     }
+    TakePayments();
     _session.Save();
     return std::move(_played);
 }
 
 // A new level has been activated: its play begins (the starting stage is not a level).
+void GameRunner::TakePayments() {
+    std::vector<game::Prize> paid = game::Payouts::TakeLedger();
+    // What the starting stage pays belongs to no level.
+    if (!_played.empty()) Current().AddPayments(paid);
+}
+
 void GameRunner::LevelBegun() {
+    TakePayments();
     if (_skipTapped && !_played.empty() && _played.back().result == "lost") {
         // The skip's advert played: the level lost last is passed over, as a win would be.
         _played.back().result = "skipped";

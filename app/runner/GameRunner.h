@@ -81,6 +81,8 @@ private:
     enum class Phase { Starting, Playing, Ending, OnScreen, MovingOn };
 
     void LevelBegun();
+    // The payments made since the last look go to the level being played or just ended.
+    void TakePayments();
     void StepPlaying(double now);
     void StepEnding(double now);
     void StepOnScreen(double now);

@@ -7,6 +7,27 @@
 
 namespace runner {
 
+void LevelReport::AddPayments(const std::vector<game::Prize>& paid) {
+    for (const game::Prize& p : paid) {
+        if (p.kind == "coins") coinsBanked += p.amount;
+        prizes.push_back(p);
+    }
+}
+
+namespace {
+
+nlohmann::ordered_json PrizesJson(const std::vector<game::Prize>& prizes) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const game::Prize& p : prizes) {
+        nlohmann::ordered_json entry = {{"kind", p.kind}, {"amount", p.amount}};
+        if (!p.name.empty()) entry["name"] = p.name;
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+}  // namespace
+
 nlohmann::ordered_json RunReport::ToJson() const {
     nlohmann::ordered_json levelsJson = nlohmann::ordered_json::array();
     for (const LevelReport& l : levels) {
@@ -19,9 +40,12 @@ nlohmann::ordered_json RunReport::ToJson() const {
                               {"coins", l.coins},
                               {"keys", l.keys},
                               {"game_seconds", l.gameSeconds},
-                              {"screens", l.screens}});
+                              {"screens", l.screens},
+                              {"coins_banked", l.coinsBanked},
+                              {"prizes", PrizesJson(l.prizes)}});
     }
-    nlohmann::ordered_json report = {{"levels", levelsJson}, {"saved", saved}, {"saved_to_disk", savedToDisk}};
+    nlohmann::ordered_json report = {{"levels", levelsJson}, {"saved", saved}, {"saved_to_disk", savedToDisk},
+                                     {"owned_skins", ownedSkins}};
     if (!savedToDisk) report["save_error"] = saveError;
     return report;
 }
@@ -56,6 +80,8 @@ nlohmann::ordered_json SavedCounters() {
 void RecordSavedState(GameSession& session, RunReport& report) {
     // Reading a counter the game never wrote stores it, so the counters come before the save.
     report.saved = SavedCounters();
+    const auto& owned = game::StatisticsManager::Consumable().purchasedPlayerSkins;
+    report.ownedSkins.assign(owned.begin(), owned.end());
     session.Save();
     engine::SaveStatus status = game::StatisticsManager::LastSaveStatus();
     report.savedToDisk = status.savedToDisk;

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/Payouts.h"
+
 namespace runner {
 
 struct LevelReport {
@@ -22,6 +24,13 @@ struct LevelReport {
     // The screens that came up after the level's ending, in order, by their names
     // ("level-complete", "level-failed" ...), until the next level began.
     std::vector<std::string> screens;
+    // Coins added to the saved balance by the level's ending and its screens ("coins_banked"),
+    // and everything they paid, in order ("prizes").
+    int coinsBanked = 0;
+    std::vector<game::Prize> prizes;
+
+    // Takes in what was paid (the ledger of the payouts since the last look).
+    void AddPayments(const std::vector<game::Prize>& paid);
 };
 
 struct RunReport {
@@ -31,6 +40,8 @@ struct RunReport {
     // why not ("save_error", only when it did not): `saved` holds the counters the game had,
     // which the disk then does not.
     bool savedToDisk = true;
+    // The skins owned at the end ("owned_skins"), by name.
+    std::vector<std::string> ownedSkins;
     std::string saveError;
 
     nlohmann::ordered_json ToJson() const;

@@ -94,7 +94,14 @@ public:
     // ---- The level ----
     void SkipLevel(engine::SceneObject* button);
     void StopGame();
+    // Banks the coins collected in this level, once: a later call (or the bonus-end screen's
+    // payout, which takes them with the reward) adds nothing.
     void SaveCollectedCoins();
+    // The coins collected in this level as handed to a screen that pays them itself; 0 once they
+    // have been banked or handed over. From then on the counter stops adding them.
+    int TakeCollectedCoins();
+    // Collected in this level and not yet banked: what the counter adds to the saved balance.
+    int UnbankedCoinCount() const { return _collectedCoinsBanked ? 0 : _collectedCoinCount; }
     void RotatePlayersToCamera();
     int GetCollectedCoinCount() const { return _collectedCoinCount; }
     int GetCollectedKeyCount() const { return _collectedKeyCount; }
@@ -167,6 +174,7 @@ private:
     GameState _gameState = GameState::Halted;
     bool _wasCollision = false;
     int _collectedCoinCount = 0;
+    bool _collectedCoinsBanked = false;
     int _collectedKeyCount = 0;
     bool _isFirstThrow = false;
     float _firstThrownDiskTime = 0;

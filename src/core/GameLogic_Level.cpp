@@ -14,6 +14,7 @@
 #include "core/GameEvents.h"
 #include "core/GameLogic.h"
 #include "economy/GameStatistics.h"
+#include "economy/Payouts.h"
 #include "economy/StatisticsManager.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -97,6 +98,7 @@ void GameLogic::StartGame() {
         StatisticsManager::Save();
     }
     _collectedCoinCount = 0;
+    _collectedCoinsBanked = false;
     _collectedKeyCount = 0;
     _isCoinsLevelStopped = false;
     _isFirstThrow = true;
@@ -363,6 +365,7 @@ void GameLogic::SetGameOver(LevelType levelType, GameState value) {
             _defeatedBossIndex += 1;
             StatisticsManager::SetCupCount(cups + 1);
             StatisticsManager::Save();
+            Payouts::RecordCup();
             GameEvents::OnLevelEndProgress(0);
             kind = LevelEndType::Boss;
         } else if (levelType == LevelType::Coins) {
@@ -407,9 +410,12 @@ void GameLogic::SaveCollectedKeys() {
     _collectedKeyCount = 0;
 }
 
-void GameLogic::SaveCollectedCoins() {
-    StatisticsManager::SetCoinsCount(StatisticsManager::CoinsCount() + _collectedCoinCount);
-    StatisticsManager::Save();
+void GameLogic::SaveCollectedCoins() { Payouts::PayCoins(TakeCollectedCoins(), false); }
+
+int GameLogic::TakeCollectedCoins() {
+    if (_collectedCoinsBanked) return 0;
+    _collectedCoinsBanked = true;
+    return _collectedCoinCount;
 }
 
 void GameLogic::RotatePlayersToCamera() {

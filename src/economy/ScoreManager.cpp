@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "core/GameLogic.h"
+#include "economy/Payouts.h"
 #include "economy/StatisticsManager.h"
+#include "util/SaturatingMath.h"
 #include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/SceneObject.h"
@@ -43,6 +45,7 @@ ScoreManager::ScoreManager() {
 }
 
 void ScoreManager::OnConstruct() {
+    Payouts::ShownChange.Subscribe(this, &ScoreManager::OnShownCoinsChange);
     ShowKeyCount(GetKeyCount());
     ShowCoinCount(GetCoinCount());
     for (std::size_t i = 0; i < keyIconArr.size(); ++i) {
@@ -61,10 +64,14 @@ void ScoreManager::OnConstruct() {
     }
 }
 
+void ScoreManager::OnDestruct() { Payouts::ShownChange.Unsubscribe(this, &ScoreManager::OnShownCoinsChange); }
+
+void ScoreManager::OnShownCoinsChange() { ShowCoinCount(GetCoinCount()); }
+
 int ScoreManager::GetCoinCount() const {
     // Read only when the game logic is up: the display must never be what creates it.
-    int collected = GameLogic::IsInstanceCreated() ? GameLogic::Instance()->GetCollectedCoinCount() : 0;
-    return StatisticsManager::CoinsCount() + collected;
+    int collected = GameLogic::IsInstanceCreated() ? GameLogic::Instance()->UnbankedCoinCount() : 0;
+    return Korvex::SaturatingAdd(Payouts::CoinsShown(), collected);
 }
 
 int ScoreManager::GetKeyCount() const {

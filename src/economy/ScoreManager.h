@@ -6,7 +6,7 @@
 // moment later.
 //
 // The counts shown are the saved balance plus what the level being played has collected and not
-// yet banked. The layout binds CollectKey to the game logic's key event, OnKeysPanelEndShow to the
+// yet banked, less the coins a reward screen has paid whose flight has not landed them yet. The layout binds CollectKey to the game logic's key event, OnKeysPanelEndShow to the
 // key panel's show end, and the display operations to the statistics listener's coin and key
 // events (which carry the new saved values; the operations without an argument read the counts
 // themselves).
@@ -73,8 +73,11 @@ public:
 
 protected:
     void OnConstruct() override;
+    void OnDestruct() override;
 
 private:
+    void OnShownCoinsChange();
+
     std::vector<std::shared_ptr<MovedItemAnimation>> _movedKeyInfoList;
     std::function<void()> _startAnimation;
     engine::Ref<engine::SceneObject> _waitingIcon;  // the icon shown where the key was
