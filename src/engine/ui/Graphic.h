@@ -36,6 +36,9 @@ private:
 class Image : public Graphic {
 public:
     enum class FillMethod : std::int32_t { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
+    // The picture drawn in the rectangle: a resource path such as "Sprites/Skins/Player03"
+    // (content/resources/<path>.json); empty draws the plain colour.
+    std::string sprite;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;
     // Horizontal: 0 from the left, 1 from the right. Vertical: 0 from the bottom, 1 from the top.

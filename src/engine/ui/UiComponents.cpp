@@ -28,6 +28,7 @@ void RegisterUiComponents() {
     r.Add<Image>("Image")
         .Field("color", &Graphic::color)
         .Field("raycastTarget", &Graphic::raycastTarget)
+        .Field("sprite", &Image::sprite)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillOrigin", &Image::fillOrigin)
