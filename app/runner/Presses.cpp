@@ -21,13 +21,20 @@ bool Pressable(const engine::ui::RectTransform& rect) {
 
 engine::ui::RectTransform* PressableObject(std::string_view name) {
     engine::World& world = engine::World::Get();
+    // A button of that name (or the button of a row of that name) decides: one that is shown but
+    // not interactable (an advert's button while no advert is ready) cannot be pressed through
+    // its row either.
+    bool buttonShown = false;
     for (auto* button : world.FindObjectsOfType<engine::ui::Button>()) {
         engine::SceneObject& o = button->GetSceneObject();
         engine::Node* parent = o.GetNode().Parent();
         bool named = o.Name() == name || (parent && parent->Owner().Name() == name);
         auto* rect = button->GetComponent<engine::ui::RectTransform>();
-        if (named && rect && Pressable(*rect) && button->IsInteractable()) return rect;
+        if (!named || !rect || !Pressable(*rect)) continue;
+        if (button->IsInteractable()) return rect;
+        buttonShown = true;
     }
+    if (buttonShown) return nullptr;
     for (auto* rect : world.FindObjectsOfType<engine::ui::RectTransform>())
         if (rect->GetSceneObject().Name() == name && Pressable(*rect)) return rect;
     return nullptr;

@@ -196,13 +196,29 @@ void GameManager::Next() {
     LevelManager::ActivateNextLevel();
 }
 
+namespace {
+
+// A level is passed over only from a screen after its ending: during play (or between levels) a
+// skip would count a level as won while it is still being played, or the level after it.
+bool LevelHasEnded() {
+    const GameState state = GameLogic::GetGameState();
+    return state == GameState::Loose || state == GameState::WinLevel;
+}
+
+}  // namespace
+
 void GameManager::SkipLevel(engine::SceneObject* button) {
+    if (!LevelHasEnded()) {
+        spdlog::warn("skip refused: no level has ended");
+        return;
+    }
     if (!VelorApp::HasSdk() || !VelorApp::Sdk().IsRewardedAvailable(VelorApp::AD_REWARDED_SKIP)) return;
     engine::Ref<GameManager> self(this);
     engine::Ref<engine::SceneObject> buttonRef(button);
     VelorApp::Sdk().ShowRewarded(VelorApp::AD_REWARDED_SKIP, [self, buttonRef](bool success) {
         GameManager* manager = self.Get();
-        if (!success || !manager) return;
+        // The advert may close after the game moved on (its retry was pressed meanwhile).
+        if (!success || !manager || !LevelHasEnded()) return;
         if (engine::SceneObject* b = buttonRef.Get()) b->SetActive(false);
         {
             StatisticsManager::SaveBatch oneSave;

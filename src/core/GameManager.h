@@ -77,6 +77,8 @@ public:
     void SaveProgress();
     void OnWinLevelState();
     void Next();
+    // From a screen after a level's ending (refused while a level is played): the rewarded
+    // advert, then the next level as if this one had been won.
     void SkipLevel(engine::SceneObject* button);
     void ShowRateAppPopup();
     int GetCost() const;

@@ -8,6 +8,7 @@
 
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
+#include "economy/Payouts.h"
 #include "economy/StatisticsManager.h"
 #include "engine/SceneObject.h"
 #include "engine/data/Assets.h"
@@ -105,6 +106,8 @@ void CompleteLevelPanel::HideAllButtons() {
 }
 
 void CompleteLevelPanel::OnCompleteLevel() {
+    // The rows and rays of the last showing go first: this level's row comes up on its own.
+    HideAllButtons();
     SkinProgressPanel* bar = skinProgressPanel.Get();
     const bool allOwned = IsSkinPerPercentCompletedAll();
     if (!allOwned) {
@@ -231,14 +234,15 @@ void CompleteLevelPanel::OnGetIt() {
             return;
         }
         const std::string skin = list[static_cast<std::size_t>(index)];
-        game::Consumable& owned = StatisticsManager::Consumable();
-        owned.purchasedPlayerSkins.insert(skin);
-        owned.selectedPlayerSkin = skin;
-        LevelManager::Instance()->SetSkin(skin);
-        const int next = GetFreeSkinIndex(list, index);
-        if (next != -1) StatisticsManager::SetNextSkinIndexPerPercent(next);
-        StatisticsManager::SetSkinProgress(0);
-        StatisticsManager::Save();
+        {
+            // The skin, the bar's restart and the next skin to win reach the disk together.
+            StatisticsManager::SaveBatch oneSave;
+            Payouts::GiveSkin(skin);
+            const int next = GetFreeSkinIndex(list, index);
+            if (next != -1) StatisticsManager::SetNextSkinIndexPerPercent(next);
+            StatisticsManager::SetSkinProgress(0);
+            StatisticsManager::Save();
+        }
         screen->HidePanelAndShowRate([self, skin] {
             if (CompleteLevelPanel* s = self.Get()) s->ShowOpenedSkinPanel(skin);
         });

@@ -10,6 +10,7 @@
 
 #include "core/GameEvents.h"
 #include "economy/EconomyComponents.h"
+#include "economy/Payouts.h"
 #include "economy/ScoreManager.h"
 #include "economy/StatisticsManager.h"
 #include "engine/Camera.h"
@@ -53,6 +54,7 @@ protected:
     }
     void TearDown() override {
         UiFixture::TearDown();
+        game::Payouts::Reset();
         engine::Assets::Get().Clear();
         StatisticsManager::ResetForTests();
         game::GameEvents::ClearAllListeners();
@@ -212,6 +214,61 @@ TEST_F(ScoreDisplay, ASecondKeyWhileThePanelComesInReplacesTheFirstsIcon) {
     loop.RunFor(1.0);
     EXPECT_TRUE(KeyIcons().empty()) << "the first key's icon is not left behind on the screen";
     EXPECT_EQ(Lit(), (std::vector<bool>{true, false, false}));
+}
+
+// A reward screen's coins are credited and on disk the moment it pays; the counter holds them
+// back and runs up as each flight lands its own share, so a game closed mid-flight has them all
+// and no flight can land another's coins.
+TEST_F(ScoreDisplay, PaidCoinsAreSavedAtOnceAndLandOnTheCounterFlightByFlight) {
+    using game::CoinLanding;
+    using game::Payouts;
+    StatisticsManager::SetCoinsCount(500);
+    Build();
+    Payouts::PayCoins(50);
+    Payouts::PayCoins(100);
+    EXPECT_EQ(StatisticsManager::CoinsCount(), 650);
+    EXPECT_EQ(score->coinsValueText->text, "500") << "nothing has landed yet";
+    StatisticsManager::Configure(engine::DataFolder(temp.Path()), std::make_shared<engine::DirectWriter>());
+    EXPECT_EQ(StatisticsManager::CoinsCount(), 650) << "a fresh read of the folder has every coin paid";
+
+    CoinLanding first(50), second(100);
+    first.Arrived(20);
+    EXPECT_EQ(score->coinsValueText->text, "520");
+    first.Arrived(10);  // a count never takes back what has landed
+    second.Arrived(500);
+    EXPECT_EQ(second.Landed(), 100) << "a landing lands its own amount at most";
+    EXPECT_EQ(score->coinsValueText->text, "620");
+    EXPECT_EQ(Payouts::CoinsInFlight(), 30);
+    first.Finish();
+    first.Finish();
+    EXPECT_EQ(Payouts::CoinsInFlight(), 0);
+    EXPECT_EQ(Payouts::CoinsShown(), 650);
+
+    std::vector<game::Prize> ledger = Payouts::TakeLedger();
+    ASSERT_EQ(ledger.size(), 2u);
+    EXPECT_EQ(ledger[0].amount + ledger[1].amount, 150);
+    EXPECT_TRUE(Payouts::TakeLedger().empty()) << "the ledger is emptied by a look";
+}
+
+// Amounts that pay nothing (zero, negative) leave the balance and the ledger alone; a balance at
+// the top of int stays there and what it could not take is not held back as in flight.
+TEST_F(ScoreDisplay, PaymentsOutsideWhatABalanceCanTakePayWhatItCan) {
+    using game::Payouts;
+    struct Case {
+        int saved;
+        int amount;
+        int after;
+        std::size_t ledgerEntries;
+    } cases[] = {{10, 0, 10, 0}, {10, -5, 10, 0}, {2147483600, 100, 2147483647, 1}, {2147483647, 5, 2147483647, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.saved << " + " << c.amount);
+        StatisticsManager::SetCoinsCount(c.saved);
+        Payouts::PayCoins(c.amount);
+        EXPECT_EQ(StatisticsManager::CoinsCount(), c.after);
+        EXPECT_EQ(Payouts::CoinsInFlight(), c.after - c.saved);
+        EXPECT_EQ(Payouts::TakeLedger().size(), c.ledgerEntries);
+        Payouts::LandAllCoins();
+    }
 }
 
 }  // namespace

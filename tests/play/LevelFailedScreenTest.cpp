@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "core/GameManager.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
@@ -37,7 +38,7 @@ TEST_F(LevelFailedScreen, ALostLevelIsRetriedThroughTheScreensButton) {
     };
     runner::GameRunSettings run;
     run.bot = true;
-    run.levels = 45;  // the bot loses a few on the way (seed 3)
+    run.levels = 45;
     run.maxGameSeconds = 1500;
     std::vector<runner::LevelReport> played = runner::GameRunner(*session, run).Run();
     int losses = 0;
@@ -57,13 +58,13 @@ TEST_F(LevelFailedScreen, ALostLevelIsRetriedThroughTheScreensButton) {
 TEST_F(LevelFailedScreen, AStuckPlayerSkipsTheLevelWhenTheAdvertPlays) {
     for (const char* policy : {"available-success", "unavailable"}) {
         SCOPED_TRACE(policy);
-        settings.seed = 3;
+        settings.seed = 7;  // the bot loses a few levels on the way, with adverts or without
         settings.advertPolicy = policy;
         settings.dataDir = temp / policy;
         session = std::make_unique<runner::GameSession>(settings);
         runner::GameRunSettings run;
         run.bot = true;
-        run.levels = 45;  // the bot loses a few on the way (seed 3)
+        run.levels = 45;
         run.maxGameSeconds = 1500;
         run.skipAfterLossesInARow = 1;
         std::vector<runner::LevelReport> played = runner::GameRunner(*session, run).Run();
@@ -139,6 +140,20 @@ TEST_F(LevelFailedScreen, TheSkipButtonPlaysTheNextLevelAfterAnAdvert) {
     EXPECT_NE(game::LevelManager::CurrentLevelNumber(), before);
     StepFor(1);
     EXPECT_FALSE(panel->IsShown()) << "the screen goes once the next level is ready";
+}
+
+// The level-failed screen's skip, pressed (or bound) while a level is being played, would count
+// that level as won and move on: it is refused, advert and all, until the level has ended.
+TEST_F(LevelFailedScreen, TheSkipIsRefusedWhileALevelIsPlayed) {
+    StartStage("test_stage_obstacles");
+    auto* screen = engine::World::Get().FindObjectOfType<game::LevelFailedPanel>(true);
+    ASSERT_NE(screen, nullptr);
+    playtest::Listen<> loadEnd(game::GameEvents::LoadEnd);
+    game::GameManager::Instance()->SkipLevel(screen->skipButton.Get());
+    StepFor(1);
+    EXPECT_EQ(game::GameLogic::GetGameState(), game::GameState::WaitInput);
+    EXPECT_EQ(loadEnd.Count(), 0u) << "no level was loaded in its place";
+    EXPECT_TRUE(screen->skipButton->ActiveSelf()) << "the skip is not used up";
 }
 
 }  // namespace

@@ -97,11 +97,15 @@ TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
         ASSERT_NE(row, nullptr);
         CountClicks(row->buttons);
         std::vector<runner::LevelReport> played = Play(45);
-        int showings = 0;
-        for (const runner::LevelReport& l : played)
+        int showings = 0, popUps = 0;
+        for (const runner::LevelReport& l : played) {
             showings += static_cast<int>(std::count(l.screens.begin(), l.screens.end(), c.screen));
+            // A skin taken on the level-complete screen brings up its pop-up, closed by a press.
+            if (std::string_view(c.screen) == "level-complete")
+                for (const game::Prize& p : l.prizes) popUps += p.kind == "skin";
+        }
         EXPECT_GT(showings, 0);
-        EXPECT_EQ(clicks, showings) << "one press a showing";
+        EXPECT_EQ(clicks, showings + popUps) << "one press a showing, and one for each pop-up";
         EXPECT_FALSE(stalled) << stopReason;
         int won = 0;
         for (const runner::LevelReport& l : played) won += l.result == "won" || l.result == "skipped";

@@ -398,6 +398,27 @@ TEST_F(CompleteLevelScreen, ThreeKeysLeadToTheChestEvenBeforeABossOtherwiseTheCu
     }
 }
 
+// The screen is shown again for every won level: the row of the last showing must not stay up
+// beside (or instead of) the row of this one, nor the light rays of a skin offered before.
+TEST_F(CompleteLevelScreen, EachShowingShowsOnlyItsOwnRow) {
+    struct Case {
+        int skinProgress;
+        int keys;
+        std::vector<std::string> rows;
+    } cases[] = {{40, 0, {"Next"}}, {95, 0, {"GetIt", "LoseIt"}}, {40, 3, {"ChestRoom"}}, {40, 0, {"Next"}}};
+    SetUpStrip(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.skinProgress << "% and " << c.keys << " keys");
+        StatisticsManager::SetSkinProgress(c.skinProgress);
+        StatisticsManager::SetKeysCount(c.keys);
+        Win(0, 10);
+        screen->AnimateProgress();
+        loop.RunFor(3);
+        EXPECT_EQ(ShownRows(), c.rows);
+        EXPECT_EQ(screen->lightStreaks->IsShown(), c.skinProgress + 10 >= 100);
+    }
+}
+
 TEST_F(CompleteLevelScreen, WithEveryBarSkinOwnedTheBarIsHiddenAndNothingSaved) {
     for (const char* n : {"A", "B", "C"}) StatisticsManager::Consumable().purchasedPlayerSkins.insert(n);
     EXPECT_TRUE(CompleteLevelPanel::IsSkinPerPercentCompletedAll());
