@@ -9,8 +9,14 @@ namespace runner {
 
 void LevelReport::AddPayments(const std::vector<game::Prize>& paid) {
     for (const game::Prize& p : paid) {
-        if (p.kind == "coins") coinsBanked += p.amount;
-        prizes.push_back(p);
+        if (p.kind == "spent") {
+            coinsSpent += p.amount;
+        } else if (p.kind == "key_spent") {
+            keysSpent += p.amount;
+        } else {
+            if (p.kind == "coins") coinsBanked += p.amount;
+            prizes.push_back(p);
+        }
     }
 }
 
@@ -42,7 +48,9 @@ nlohmann::ordered_json RunReport::ToJson() const {
                               {"game_seconds", l.gameSeconds},
                               {"screens", l.screens},
                               {"coins_banked", l.coinsBanked},
-                              {"prizes", PrizesJson(l.prizes)}});
+                              {"prizes", PrizesJson(l.prizes)},
+                              {"coins_spent", l.coinsSpent},
+                              {"keys_spent", l.keysSpent}});
     }
     nlohmann::ordered_json report = {{"levels", levelsJson}, {"saved", saved}, {"saved_to_disk", savedToDisk},
                                      {"owned_skins", ownedSkins}};

@@ -28,6 +28,9 @@ struct LevelReport {
     // and everything they paid, in order ("prizes").
     int coinsBanked = 0;
     std::vector<game::Prize> prizes;
+    // What they took: coins ("coins_spent") and keys ("keys_spent").
+    int coinsSpent = 0;
+    int keysSpent = 0;
 
     // Takes in what was paid (the ledger of the payouts since the last look).
     void AddPayments(const std::vector<game::Prize>& paid);

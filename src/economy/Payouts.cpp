@@ -45,6 +45,7 @@ bool Payouts::SpendKey() {
     if (keys <= 0) return false;
     StatisticsManager::SetKeysCount(keys - 1);
     StatisticsManager::Save();
+    _ledger.push_back({"key_spent", 1, {}});
     return true;
 }
 

@@ -20,7 +20,8 @@
 namespace game {
 
 struct Prize {
-    std::string kind;  // "coins", "keys", "cups" or "skin"
+    // Paid: "coins", "keys", "cups" or "skin". Taken: "spent" (coins), "key_spent".
+    std::string kind;
     int amount = 0;    // coins, keys or cups; 1 for a skin
     std::string name;  // the skin's name
 };

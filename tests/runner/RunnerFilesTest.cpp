@@ -88,7 +88,8 @@ TEST(ReportTest, KeysAndOrderAsTheToolsRead) {
     level.throws = 10;
     level.looseDesc = "out of shots!";
     level.screens = {"level-failed", "continue"};
-    level.AddPayments({{"coins", 40, ""}, {"skin", 1, "Player03"}, {"keys", 3, ""}, {"coins", 2, ""}});
+    level.AddPayments({{"coins", 40, ""}, {"skin", 1, "Player03"}, {"key_spent", 1, ""}, {"keys", 3, ""},
+                       {"spent", 25, ""}, {"coins", 2, ""}});
     report.levels.push_back(level);
     report.saved = {{"coin_count", 5}};
     testsupport::TempDir dir;
@@ -100,7 +101,11 @@ TEST(ReportTest, KeysAndOrderAsTheToolsRead) {
     auto ordered = report.ToJson();
     for (auto it = ordered["levels"][0].begin(); it != ordered["levels"][0].end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"type", "number", "scene", "result", "throws", "loose_desc", "coins", "keys",
-                                              "game_seconds", "screens", "coins_banked", "prizes"}));
+                                              "game_seconds", "screens", "coins_banked", "prizes", "coins_spent",
+                                              "keys_spent"}));
+    EXPECT_EQ(l["coins_spent"], 25);
+    EXPECT_EQ(l["keys_spent"], 1);
+    EXPECT_EQ(l["prizes"].size(), 4u) << "what was taken is not a prize";
     EXPECT_EQ(l["coins_banked"], 42);
     EXPECT_EQ(l["prizes"][1], (nlohmann::json{{"kind", "skin"}, {"amount", 1}, {"name", "Player03"}}));
     EXPECT_EQ(l["prizes"][2], (nlohmann::json{{"kind", "keys"}, {"amount", 3}}));
