@@ -173,9 +173,9 @@ void DrawSprite(DrawList& out, const Sprite& sprite, const Image& image, const R
     const float unit = std::min(size.y, size.x / sprite.aspect);  // the height of the picture's box
     const Vec2 boxSize(unit * sprite.aspect, unit);
     const Rect box{r.Center() - boxSize * 0.5f, r.Center() + boxSize * 0.5f};
-    // Canvas units per screen pixel, signed as the element is mirrored, so soft edges are a
-    // pixel wide on the screen and always outwards.
-    const Vec2 perPixel(1 / m.scale.x, 1 / m.scale.y);
+    // A soft edge is pushed out by a pixel on the screen: in canvas units, a pixel over the
+    // scale; mirrored or not, the push stays on the outside of its shape.
+    const Vec2 perPixel(1 / std::abs(m.scale.x), 1 / std::abs(m.scale.y));
     auto corner = [&](const SpriteVertex& v) {
         return Corner{box.min + v.at * unit + v.fringe * perPixel,
                       {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a}};
@@ -183,12 +183,22 @@ void DrawSprite(DrawList& out, const Sprite& sprite, const Image& image, const R
     const FillPieces pieces = PiecesOf(image, box);
     if (pieces.count == 0) return;
     if (pieces.planes[0] == 0) {
-        const auto base = static_cast<std::uint32_t>(out.uiVertices.size());
-        for (const SpriteVertex& v : sprite.vertices) {
-            Corner c = corner(v);
-            out.uiVertices.push_back({m.Apply(c.at), {0, 0}, c.color, 0});
-        }
-        for (std::uint32_t i : sprite.indices) out.uiIndices.push_back(base + i);
+        // Uncut, the common case, straight to the screen, where a soft edge's push is in pixels
+        // (turned over with a mirrored element's shapes).
+        const Vec2 scale = unit * m.scale, offset = box.min * m.scale + m.offset;
+        const Vec2 flip(m.scale.x < 0 ? -1.0f : 1.0f, m.scale.y < 0 ? -1.0f : 1.0f);
+        const std::size_t first = out.uiVertices.size(), firstIndex = out.uiIndices.size();
+        out.uiVertices.resize(first + sprite.vertices.size());
+        out.uiIndices.resize(firstIndex + sprite.indices.size());
+        UiVertex* to = out.uiVertices.data() + first;
+        for (const SpriteVertex& v : sprite.vertices)
+            *to++ = {v.at * scale + v.fringe * flip + offset,
+                     {0, 0},
+                     {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a},
+                     0};
+        const auto base = static_cast<std::uint32_t>(first);
+        std::uint32_t* index = out.uiIndices.data() + firstIndex;
+        for (std::uint32_t i : sprite.indices) *index++ = base + i;
         return;
     }
     for (std::size_t t = 0; t + 2 < sprite.indices.size(); t += 3) {

@@ -241,6 +241,27 @@ TEST_F(SpriteTest, APictureFitsItsImageKeepingItsAspectCentred) {
         EXPECT_GT(drawn.Size().y, 0.88f * c.box.Size().y);
         EXPECT_NEAR(drawn.Center().x, 200, 1);
     }
+    // Mirrored or not, cut by a fill or not, the soft edges lie a pixel outside the picture.
+    image->GetComponent<RectTransform>()->sizeDelta = {200, 200};
+    for (float mirror : {1.0f, -1.0f})
+        for (float fill : {1.0f, 0.999f}) {
+            SCOPED_TRACE(testing::Message() << "mirror " << mirror << ", fill " << fill);
+            image->GetSceneObject().GetNode().SetLocalScale({mirror, -mirror, 1});
+            image->fillMethod = Image::FillMethod::Vertical;
+            image->fillAmount = fill;
+            DrawList list = Frame();
+            Rect inner = Extent(list), outer = inner;
+            for (const UiVertex& v : list.uiVertices) {
+                outer.min = glm::min(outer.min, v.position);
+                outer.max = glm::max(outer.max, v.position);
+            }
+            EXPECT_NEAR(inner.Center().x, 200, 1);
+            for (int axis = 0; axis < 2; ++axis) {
+                EXPECT_NEAR(inner.min[axis] - outer.min[axis], 1, 0.05f);
+                EXPECT_NEAR(outer.max[axis] - inner.max[axis], 1, 0.05f);
+            }
+        }
+    image->fillMethod = Image::FillMethod::None;
     // Zoomed down to nothing (a panel about to zoom in): nothing at all, not a speck.
     image->GetSceneObject().GetNode().SetLocalScale({0, 0, 1});
     EXPECT_TRUE(Frame().uiVertices.empty());
