@@ -190,7 +190,7 @@ void CompleteLevelPanel::TryOpenSkin() {
     if (bar) {
         if (Panel* progress = bar->progressPanel.Get()) progress->Hide(false);
         if (Panel* unlocked = bar->unlockedSkinPanel.Get()) unlocked->Show(false);
-        bar->unlockedSkinSprite = IconOf(skin);
+        bar->SetUnlockedSkinIcon(IconOf(skin));
     }
     if (Panel* rays = lightStreaks.Get()) rays->Show(false);
 }
@@ -305,7 +305,7 @@ void CompleteLevelPanel::ShowOpenedSkinPanel(const std::string& skinName) {
         NextLevel();  // no pop-up to close: the game goes on
         return;
     }
-    popup->iconSprite = IconOf(skinName);
+    popup->SetIcon(IconOf(skinName));
     DesignerEventExtensions::AddDisposableAction(popupPanel->onHideEnd, this, &CompleteLevelPanel::NextLevel);
     popupPanel->Show(false);
 }

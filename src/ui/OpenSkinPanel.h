@@ -1,7 +1,6 @@
 #pragma once
 // OpenSkinPanel: the pop-up that presents a skin just obtained. Its own close button hides it;
-// whoever opens it hangs the next step on the panel's hide end. The toolkit's images carry no
-// sprite yet, so the icon is kept by name (`iconSprite`) next to its image.
+// whoever opens it hangs the next step on the panel's hide end.
 #include <string>
 
 #include "engine/Component.h"
@@ -19,7 +18,10 @@ class OpenSkinPanel : public engine::Component {
 public:
     engine::Ref<Panel> panel;
     engine::Ref<engine::ui::Image> iconImage;
-    std::string iconSprite;
+
+    // Shows the skin's icon (a sprite path, the catalogue's `iconSprite`) in `iconImage`, in
+    // the icon's own colours; an empty path leaves the image plain.
+    void SetIcon(const std::string& iconSprite);
 
     static void Describe();
 };

@@ -34,6 +34,14 @@ void SkinProgressPanel::AnimateProgress(float endValue, float duration, std::fun
         });
 }
 
+void SkinProgressPanel::SetUnlockedSkinIcon(const std::string& iconSprite) {
+    engine::ui::Image* image = unlockedSkin.Get();
+    if (!image) return;
+    image->sprite = iconSprite;
+    // The image's colour tints its picture: white, keeping its alpha, shows the skin as it is.
+    if (!iconSprite.empty()) image->color = {1, 1, 1, image->color.a};
+}
+
 void SkinProgressPanel::Describe() {
     engine::data::ComponentRegistry::Get()
         .Add<SkinProgressPanel>("SkinProgressPanel")
@@ -41,8 +49,7 @@ void SkinProgressPanel::Describe() {
         .Field("unlockedSkinPanel", &SkinProgressPanel::unlockedSkinPanel)
         .Field("unlockedSkin", &SkinProgressPanel::unlockedSkin)
         .Field("progressFill", &SkinProgressPanel::progressFill)
-        .Field("progressValueText", &SkinProgressPanel::progressValueText)
-        .Field("unlockedSkinSprite", &SkinProgressPanel::unlockedSkinSprite);
+        .Field("progressValueText", &SkinProgressPanel::progressValueText);
 }
 
 }  // namespace game

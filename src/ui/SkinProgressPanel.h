@@ -1,7 +1,6 @@
 #pragma once
 // SkinProgressPanel: the skin-progress bar of the level-complete screen, in percent, and the view
-// of the skin a full bar unlocks. The toolkit's images carry no sprite yet, so the unlocked skin's
-// icon is kept by name (`unlockedSkinSprite`) next to its image.
+// of the skin a full bar unlocks.
 #include <functional>
 #include <string>
 
@@ -24,8 +23,6 @@ public:
     engine::Ref<engine::ui::Image> unlockedSkin;
     engine::Ref<engine::ui::Image> progressFill;
     engine::Ref<engine::ui::Text> progressValueText;
-    // The icon name shown by `unlockedSkin`.
-    std::string unlockedSkinSprite;
 
     float Progress() const { return _progress; }
     // Clamped to [0, 1]; sets the fill and the text "N%" (N rounded, halves to even).
@@ -33,6 +30,9 @@ public:
     // Linear from the current value to `endValue` over `duration`, a light vibration on every
     // update; then `onComplete` when given.
     void AnimateProgress(float endValue, float duration, std::function<void()> onComplete = {});
+    // Shows the icon of the skin a full bar unlocks (a sprite path, the catalogue's `iconSprite`)
+    // in `unlockedSkin`, in the icon's own colours; an empty path leaves the image plain.
+    void SetUnlockedSkinIcon(const std::string& iconSprite);
 
     static void Describe();
 

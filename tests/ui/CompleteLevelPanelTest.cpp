@@ -173,6 +173,7 @@ protected:
         bar->progressPanel = MakePanel("Progress", barObject, true);
         bar->unlockedSkinPanel = MakePanel("Unlocked", barObject, true);
         bar->progressFill = barObject->AddComponent<engine::ui::Image>();
+        bar->unlockedSkin = IconImage("UnlockedIcon", &bar->unlockedSkinPanel->GetSceneObject());
         engine::SceneObject* textObject = engine::SceneObject::Create("Percent");
         textObject->GetNode().SetParent(&barObject->GetNode(), false);
         bar->progressValueText = textObject->AddComponent<engine::ui::Text>();
@@ -192,6 +193,7 @@ protected:
         popup = popupObject->AddComponent<game::OpenSkinPanel>();
         popup->panel = MakePanel("OpenSkinCard", popupObject, true);
         popup->panel->GetSceneObject().SetActive(false);
+        popup->iconImage = IconImage("Icon", &popup->panel->GetSceneObject());
         screen->openSkinPanel = popup;
         engine::SceneObject* header = engine::SceneObject::Create("Header");
         header->GetNode().SetParent(&o->GetNode(), false);
@@ -237,6 +239,22 @@ protected:
             s += Item(i).completedIcon && Shown(Item(i).completedIcon) ? 'C' : Shown(Item(i).nextIcon) ? 'N' : '-';
         return s;
     }
+    // An icon's image as the scene has it before a skin is shown: a placeholder colour.
+    static engine::ui::Image* IconImage(const char* name, engine::SceneObject* parent) {
+        engine::SceneObject* o = engine::SceneObject::Create(name);
+        o->GetNode().SetParent(&parent->GetNode(), false);
+        o->AddComponent<engine::ui::RectTransform>();
+        auto* image = o->AddComponent<engine::ui::Image>();
+        image->color = {0.9f, 0.25f, 0.25f, 1};
+        return image;
+    }
+    // The image shows the skin's picture in the picture's own colours.
+    static void ExpectShowsIcon(const engine::ui::Image* image, const std::string& sprite) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->sprite, sprite);
+        EXPECT_EQ(image->color, (engine::Color{1, 1, 1, 1}));
+    }
+
     std::vector<std::string> ShownRows() {
         std::vector<std::string> rows;
         for (Panel* p : {screen->getItButtonPanel.Get(), screen->loseItButtonPanel.Get(), screen->chestRoomButtonPanel.Get(),
@@ -351,7 +369,7 @@ TEST_F(CompleteLevelScreen, AFullBarIsClampedSavedAtOnceAndOffersTheSkin) {
         EXPECT_TRUE(bar->unlockedSkinPanel->IsShown());
         EXPECT_FALSE(bar->progressPanel->IsShown());
         EXPECT_TRUE(screen->lightStreaks->IsShown());
-        EXPECT_EQ(bar->unlockedSkinSprite, "AIcon");
+        ExpectShowsIcon(bar->unlockedSkin.Get(), "AIcon");
         EXPECT_EQ(ShownRows(), (std::vector<std::string>{"GetIt", "LoseIt"}));
         EXPECT_EQ(button->interactable, c.advert);
         EXPECT_EQ(spinner->ActiveSelf(), !c.advert);
@@ -473,7 +491,7 @@ TEST_F(FullBar, TakingTheSkinOwnsAndWearsItThenThePopUpLeadsToTheNextLevel) {
     EXPECT_FALSE(screenPanel->IsShown());
     loop.RunFor(0.5);
     EXPECT_TRUE(popup->panel->IsShown());
-    EXPECT_EQ(popup->iconSprite, "AIcon");
+    ExpectShowsIcon(popup->iconImage.Get(), "AIcon");
     EXPECT_EQ(Started(), 0);
     popup->panel->Hide(false);
     loop.RunFor(0.5);

@@ -1,7 +1,9 @@
 #pragma once
 // Graphics of the user interface: what an element draws inside its rectangle.
-//   Image: a plain coloured rectangle, optionally filled only in part — horizontally,
-//     vertically or radially (a progress bar, a timer ring) — by `fillAmount`.
+//   Image: a plain coloured rectangle, or the picture its `sprite` names (Sprite.h) fitted
+//     into the rectangle keeping its aspect and tinted by `color` (white shows the picture's
+//     own colours); optionally filled only in part — horizontally, vertically or radially (a
+//     progress bar, a timer ring) — by `fillAmount`, over the rectangle or over the picture.
 //   Text: a line or lines of text in the element's rectangle, from the shared glyph atlas
 //     (colour emoji included), `fontSize` in canvas units.
 // A graphic with `raycastTarget` takes presses inside its rectangle: they go to the buttons
@@ -37,7 +39,8 @@ class Image : public Graphic {
 public:
     enum class FillMethod : std::int32_t { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
     // The picture drawn in the rectangle: a resource path such as "Sprites/Skins/Player03"
-    // (content/resources/<path>.json); empty draws the plain colour.
+    // (content/resources/<path>.json); empty, or a picture that cannot be drawn (missing,
+    // damaged, of an unknown kind: logged once), draws the plain colour.
     std::string sprite;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine::ui {
 
@@ -68,7 +69,167 @@ Vec2 OnBoundary(const Rect& r, float angle) {
     return r.Center() + d * std::min(tx, ty);
 }
 
+// ---- pictures ----
+
+// The points p of the canvas with dot(normal, p) >= offset.
+struct HalfPlane {
+    Vec2 normal{0, 0};
+    float offset = 0;
+};
+
+// What a fill leaves of a picture: up to two convex pieces (a radial fill past a half turn is
+// two), each where up to two half-planes meet; no half-planes is the whole picture.
+struct FillPieces {
+    int count = 1;
+    int planes[2] = {0, 0};
+    HalfPlane plane[2][2];
+};
+
+// A fill over the picture's box rather than the image's rectangle: half a horizontal fill is
+// half the picture, however much room the rectangle leaves beside it. The same origins and
+// directions as a plain image's fill.
+FillPieces PiecesOf(const Image& image, const Rect& box) {
+    FillPieces pieces;
+    const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (image.fillMethod == Image::FillMethod::None || f >= 1) return pieces;
+    if (f <= 0) {
+        pieces.count = 0;
+        return pieces;
+    }
+    const Vec2 size = box.Size();
+    pieces.planes[0] = 1;
+    switch (image.fillMethod) {
+        case Image::FillMethod::None:
+            break;
+        case Image::FillMethod::Horizontal:
+            if (image.fillOrigin == 1)
+                pieces.plane[0][0] = {{1, 0}, box.max.x - size.x * f};
+            else
+                pieces.plane[0][0] = {{-1, 0}, -(box.min.x + size.x * f)};
+            break;
+        case Image::FillMethod::Vertical:
+            if (image.fillOrigin == 1)
+                pieces.plane[0][0] = {{0, 1}, box.max.y - size.y * f};
+            else
+                pieces.plane[0][0] = {{0, -1}, -(box.min.y + size.y * f)};
+            break;
+        case Image::FillMethod::Radial360: {
+            constexpr float PI = 3.14159265f;
+            const float starts[] = {-PI / 2, 0, PI / 2, PI};  // bottom, right, top, left
+            const float start = starts[std::clamp(image.fillOrigin, 0, 3)];
+            const float sweep = (image.fillClockwise ? -1.0f : 1.0f) * f * 2 * PI;
+            // A wedge of at most half a turn is convex: the side of one edge's ray and of the other's.
+            pieces.count = f > 0.5f ? 2 : 1;
+            const Vec2 centre = box.Center();
+            for (int k = 0; k < pieces.count; ++k) {
+                float a = start + sweep * static_cast<float>(k) / static_cast<float>(pieces.count);
+                float b = start + sweep * static_cast<float>(k + 1) / static_cast<float>(pieces.count);
+                if (b < a) std::swap(a, b);  // counter-clockwise from a to b
+                const Vec2 from(std::cos(a), std::sin(a)), to(std::cos(b), std::sin(b));
+                const Vec2 left(-from.y, from.x), right(to.y, -to.x);
+                pieces.planes[k] = 2;
+                pieces.plane[k][0] = {left, glm::dot(left, centre)};
+                pieces.plane[k][1] = {right, glm::dot(right, centre)};
+            }
+            break;
+        }
+    }
+    return pieces;
+}
+
+// A corner of a triangle being cut by a fill, in canvas units.
+struct Corner {
+    Vec2 at;
+    Color color;
+};
+
+// Cuts the convex polygon `in` (n corners) down to `plane`'s side into `out`; the new count.
+// A triangle cut by two planes has at most five corners.
+int Cut(const Corner* in, int n, const HalfPlane& plane, Corner* out) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const Corner& a = in[i];
+        const Corner& b = in[(i + 1) % n];
+        float da = glm::dot(plane.normal, a.at) - plane.offset;
+        float db = glm::dot(plane.normal, b.at) - plane.offset;
+        if (da >= 0) out[m++] = a;
+        if ((da >= 0) != (db >= 0)) {
+            float t = da / (da - db);
+            out[m++] = {a.at + (b.at - a.at) * t, Color::Lerp(a.color, b.color, t)};
+        }
+    }
+    return m;
+}
+
+// A sprite's picture, fitted into the image's rectangle keeping its aspect (centred), its colours
+// times the image's shown colour and alpha, cut by the image's fill.
+void DrawSprite(DrawList& out, const Sprite& sprite, const Image& image, const RectTransform& rt,
+                const Color& tint) {
+    const Rect& r = rt.CanvasRect();
+    const Affine2& m = rt.ToScreen();
+    if (std::abs(m.scale.x) < 1e-6f || std::abs(m.scale.y) < 1e-6f) return;  // zoomed down to nothing
+    const Vec2 size = r.Size();
+    if (size.x <= 0 || size.y <= 0) return;
+    const float unit = std::min(size.y, size.x / sprite.aspect);  // the height of the picture's box
+    const Vec2 boxSize(unit * sprite.aspect, unit);
+    const Rect box{r.Center() - boxSize * 0.5f, r.Center() + boxSize * 0.5f};
+    // A soft edge is pushed out by a pixel on the screen: in canvas units, a pixel over the
+    // scale; mirrored or not, the push stays on the outside of its shape.
+    const Vec2 perPixel(1 / std::abs(m.scale.x), 1 / std::abs(m.scale.y));
+    auto corner = [&](const SpriteVertex& v) {
+        return Corner{box.min + v.at * unit + v.fringe * perPixel,
+                      {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a}};
+    };
+    const FillPieces pieces = PiecesOf(image, box);
+    if (pieces.count == 0) return;
+    if (pieces.planes[0] == 0) {
+        // Uncut, the common case, straight to the screen, where a soft edge's push is in pixels
+        // (turned over with a mirrored element's shapes).
+        const Vec2 scale = unit * m.scale, offset = box.min * m.scale + m.offset;
+        const Vec2 flip(m.scale.x < 0 ? -1.0f : 1.0f, m.scale.y < 0 ? -1.0f : 1.0f);
+        const std::size_t first = out.uiVertices.size(), firstIndex = out.uiIndices.size();
+        out.uiVertices.resize(first + sprite.vertices.size());
+        out.uiIndices.resize(firstIndex + sprite.indices.size());
+        UiVertex* to = out.uiVertices.data() + first;
+        for (const SpriteVertex& v : sprite.vertices)
+            *to++ = {v.at * scale + v.fringe * flip + offset,
+                     {0, 0},
+                     {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a},
+                     0};
+        const auto base = static_cast<std::uint32_t>(first);
+        std::uint32_t* index = out.uiIndices.data() + firstIndex;
+        for (std::uint32_t i : sprite.indices) *index++ = base + i;
+        return;
+    }
+    for (std::size_t t = 0; t + 2 < sprite.indices.size(); t += 3) {
+        for (int k = 0; k < pieces.count; ++k) {
+            Corner a[8], b[8];
+            int n = 3;
+            for (int i = 0; i < 3; ++i)
+                a[i] = corner(sprite.vertices[sprite.indices[t + static_cast<std::size_t>(i)]]);
+            Corner* in = a;
+            Corner* cut = b;
+            for (int p = 0; p < pieces.planes[k] && n >= 3; ++p) {
+                n = Cut(in, n, pieces.plane[k][p], cut);
+                std::swap(in, cut);
+            }
+            if (n < 3) continue;
+            const auto base = static_cast<std::uint32_t>(out.uiVertices.size());
+            for (int i = 0; i < n; ++i) out.uiVertices.push_back({m.Apply(in[i].at), {0, 0}, in[i].color, 0});
+            for (int i = 1; i + 1 < n; ++i)
+                out.uiIndices.insert(out.uiIndices.end(), {base, base + static_cast<std::uint32_t>(i),
+                                                           base + static_cast<std::uint32_t>(i) + 1});
+        }
+    }
+}
+
 void DrawImage(DrawList& out, const Image& image, const RectTransform& rt, const Color& c) {
+    // An image whose picture cannot be drawn shows its plain colour (said once by the library).
+    if (!image.sprite.empty())
+        if (const Sprite* sprite = SpriteLibrary::Get(image.sprite)) {
+            DrawSprite(out, *sprite, image, rt, c);
+            return;
+        }
     const Rect& r = rt.CanvasRect();
     const Affine2& m = rt.ToScreen();
     float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
