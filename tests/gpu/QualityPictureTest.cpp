@@ -36,6 +36,7 @@ bool IsIce(Rgb c) { return c.b > 200 && c.g > 195 && c.r > 170 && c.b >= c.r; }
 struct Shot {
     Picture picture;
     std::vector<engine::Vec3> gates, players;  // screen points of what must look alike
+    int samples = -1;                          // the multisamples it was drawn with
 };
 
 // The stage a second after it is ready for the first throw, in `high` quality with the plain
@@ -61,6 +62,7 @@ Shot Draw(bool high, bool plainSet) {
     session.afterFrame = [&] {
         if (framesSinceReady < 0 || ++framesSinceReady != 60) return;
         shot.picture = OffscreenGl::Get().Draw(WIDTH, HEIGHT);
+        shot.samples = OffscreenGl::Get().Renderer().Samples();
         auto* camera = engine::Camera::Main();
         for (auto* r : engine::World::Get().FindObjectsOfType<engine::MeshRenderer>())
             if (!r->materials.empty() && r->materials[0] == "Graphics/Gates_Mat")
@@ -125,6 +127,10 @@ TEST_F(QualityPictureTest, TheIceChangesWithTheQualityAndTheSetAndNothingElseDoe
         ASSERT_EQ(s->picture.width, WIDTH) << "the stage never became ready";
         EXPECT_GT(s->picture.Fraction(IsIce), 0.45) << "the ice covers most of the frame";
     }
+    EXPECT_GT(high.samples, 0) << "high quality smooths the edges";
+    EXPECT_EQ(low.samples, 0);
+    EXPECT_EQ(plainLow.samples, 0);
+    EXPECT_EQ(plainHigh.samples, high.samples);
     EXPECT_GT(IceChanged(high.picture, low.picture), 0.3)
         << "the low ice drops the high one's sheen and markings";
     EXPECT_GT(IceChanged(plainHigh.picture, plainLow.picture), 0.3);

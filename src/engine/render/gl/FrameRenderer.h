@@ -26,6 +26,7 @@ public:
     std::vector<std::uint8_t> ReadPixels() { return _target.ReadPixels(); }
     const DrawList& LastList() const { return _list; }
     int LastDrawCalls() const { return _renderer.LastDrawCalls(); }
+    // The multisamples the last frame was drawn with.
     int Samples() const { return _target.Samples(); }
     int Width() const { return _target.Width(); }
     int Height() const { return _target.Height(); }

@@ -30,6 +30,7 @@ void RenderTarget::Bind(int width, int height) {
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         int samples = std::clamp(_samples, 0, static_cast<int>(maxSamples));
+        _madeSamples = samples;
         glGenFramebuffers(1, &_fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
         glGenRenderbuffers(1, &_color);
