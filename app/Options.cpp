@@ -67,6 +67,15 @@ CLI::Validator GameSeconds(bool zeroAllowed, double most) {
         "SECONDS");
 }
 
+CLI::Validator QualityName() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text == "low" || text == "high") return {};
+            return "must be low or high, not '" + text + "'";
+        },
+        "low|high");
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
@@ -107,6 +116,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     auto* sizeOption = cli.add_option("--size", size, "Window size WxH in points (default 450x800; screenshots: pixels)");
     cli.add_flag("--offscreen", out.offscreen, "Draw without showing a window (SDL's offscreen video driver)");
     cli.add_flag("--gles", out.gles, "Draw through OpenGL ES 3.0, as a phone does, instead of OpenGL 3.3 core");
+    cli.add_option("--quality", out.quality,
+                   "Graphics quality of this run, low or high (default: the saved choice, else the device's)")
+        ->check(QualityName());
 
     auto* levels = cli.add_subcommand("levels", "Tools for the level set");
     levels->fallthrough();

@@ -38,6 +38,9 @@ struct Options {
     int windowHeight = 800;
     bool offscreen = false;      // --offscreen: no window shown (the offscreen video driver)
     bool gles = false;           // --gles: draw through OpenGL ES 3.0, as on a phone
+    // --quality: "low" or "high" for this run, over the saved choice and the device's default;
+    // empty: those decide.
+    std::string quality;
 
     // `levels check`: validate the stages and let the bot play each with seeds 1..levelSeeds.
     bool levelsCheck = false;

@@ -31,6 +31,7 @@ runner::SessionSettings SessionFrom(const app::Options& options, std::uint64_t s
     session.contentDir = options.contentDir;
     session.remoteConfig = options.remoteConfig;
     session.advertPolicy = options.advertPolicy;
+    if (!options.quality.empty()) session.highQuality = options.quality == "high";
     return session;
 }
 

@@ -55,6 +55,7 @@ GameSession::GameSession(const SessionSettings& settings) {
                                                                      : settings.contentDir);
     engine::Physics::LoadSettings(engine::Assets::Get().ContentRoot() / "project" / "physics.json");
     RegisterAllComponents();
+    game::GameManager::ForceHighQuality(settings.highQuality);
 
     engine::DataFolder folder = engine::DataFolder::FromOption(settings.dataDir.string());
     game::StatisticsManager::Configure(folder, std::make_shared<engine::BackgroundWriter>());

@@ -25,6 +25,9 @@ struct SessionSettings {
     std::filesystem::path contentDir;    // empty: the build's content folder
     std::filesystem::path remoteConfig;  // empty: content/remote_config.json when present
     std::string advertPolicy = "available-success";
+    // The graphics quality of this session (true: high), over the saved choice and the
+    // device's default; nothing: those decide.
+    std::optional<bool> highQuality;
 };
 
 class GameSession {

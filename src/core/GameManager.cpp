@@ -42,8 +42,9 @@ void GameManager::OnConstruct() {
 
     PlatformInfo platform = PlatformInfo::Current();
     isHighQualityDefault = ChooseHighQuality(isHighQualityDefault, platform, config);
-    spdlog::info("graphics quality {} (cores {}, memory {} MB, API level {})", isHighQualityDefault ? "high" : "low",
-                 platform.processorCount, platform.systemMemoryMb, platform.androidApiLevel);
+    spdlog::info("graphics quality {} for this device (cores {}, memory {} MB, API level {})",
+                 isHighQualityDefault ? "high" : "low", platform.processorCount, platform.systemMemoryMb,
+                 platform.androidApiLevel);
 }
 
 void GameManager::OnDestruct() {
@@ -54,7 +55,7 @@ void GameManager::OnDestruct() {
 }
 
 void GameManager::Start() {
-    SetHighQuality(isHighQualityDefault);
+    SetHighQuality(StartingHighQuality());
     GameEvents::OnStart();
     if (VelorApp::HasSdk())
         VelorApp::Sdk().LevelStarted(Korvex::SaturatingAdd(StatisticsManager::CompletedLevelCount(), 1));
@@ -86,7 +87,30 @@ bool GameManager::ChooseHighQuality(bool configured, const PlatformInfo& platfor
 
 void GameManager::SetHighQuality(bool value) {
     _highQuality = value;
+    engine::RenderSettings::Get().highQuality = value;
     GameEvents::OnHighQualityChange(value);
+}
+
+void GameManager::SetHighQualityByPlayer(bool value) {
+    SetHighQuality(value);
+    if (StatisticsManager::HighQualityChoice() != value) {
+        StatisticsManager::SetHighQualityChoice(value);
+        StatisticsManager::Save();
+    }
+}
+
+bool GameManager::CurrentHighQuality() {
+    return IsInstanceCreated() ? Instance()->HighQuality() : engine::RenderSettings::Get().highQuality;
+}
+
+void GameManager::ForceHighQuality(std::optional<bool> value) {
+    _forcedHighQuality = value;
+    if (value) engine::RenderSettings::Get().highQuality = *value;
+}
+
+bool GameManager::StartingHighQuality() const {
+    if (_forcedHighQuality) return *_forcedHighQuality;
+    return StatisticsManager::HighQualityChoice().value_or(isHighQualityDefault);
 }
 
 bool GameManager::IsVibrationActive() { return _isVibrationActive; }
@@ -265,6 +289,7 @@ void GameManager::Describe() {
         .Operation("Next", &GameManager::Next)
         .Operation("ShowRateAppPopup", &GameManager::ShowRateAppPopup)
         .Operation("SetHighQuality", &GameManager::SetHighQuality)
+        .Operation("SetHighQualityByPlayer", &GameManager::SetHighQualityByPlayer)
         .Operation("SkipLevel", &GameManager::SkipLevel);
 }
 

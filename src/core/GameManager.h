@@ -1,6 +1,7 @@
 #pragma once
 // GameManager: drives the program around the play. On creation it fixes the frame rate, takes
-// the saved vibration setting, picks the sky and the default graphics quality for this device;
+// the saved vibration setting, picks the sky and the default graphics quality for this device
+// (applied on its first frame, unless the player chose a quality, which is saved and wins);
 // it starts the first level after the starting stage and moves from level to level, counting
 // and saving the levels won and asking the publisher SDK for its adverts and analytics.
 //
@@ -17,6 +18,7 @@
 // has done its bookkeeping (progress points, the gift check against the simple levels completed
 // so far, keys, cups); the step therefore waits until LevelEnd has been raised for the win, so
 // that bookkeeping sees the counts without this level.
+#include <optional>
 #include <string>
 
 #include "core/GameStates.h"
@@ -54,8 +56,21 @@ public:
     GameManager();
 
     bool HighQuality() const { return _highQuality; }
-    // Stores the value and raises HighQualityChange, also when it did not change.
+    // Stores the value, hands it to the renderer (what a low quality spares, RenderSettings)
+    // and raises HighQualityChange, also when it did not change.
     void SetHighQuality(bool value);
+    // The player's choice (the settings' switch): SetHighQuality, and the choice saved for the
+    // next start when it differs from the one saved.
+    void SetHighQualityByPlayer(bool value);
+    // The quality in force: the manager's; without a manager (a stage or a screen played
+    // alone), the renderer's.
+    static bool CurrentHighQuality();
+    // A quality for this run only (the command line's), over the player's choice and the
+    // device's default; not saved. Drawn at once, also without a manager. Nothing: none.
+    static void ForceHighQuality(std::optional<bool> value);
+    // The quality the first frame applies: the forced one, else the player's saved choice, else
+    // `isHighQualityDefault`.
+    bool StartingHighQuality() const;
 
     static bool IsVibrationActive();
     // A different value is stored, pushed to the haptics gate, written to the saved setting and
@@ -126,6 +141,9 @@ private:
     // screen's button and a flow both going on after one ending) must not move on again.
     bool _nextTaken = false;
 
+    static inline std::optional<bool> _forcedHighQuality;
+    static inline const engine::SessionState::Member _forcedQualityStatic{
+        "GameManager forced quality", engine::SessionState::Stage::Game, [] { _forcedHighQuality.reset(); }};
     static inline bool _isVibrationActive = false;
     static inline const engine::SessionState::Member _vibrationStatic{
         "GameManager vibration", engine::SessionState::Stage::Game, [] { _isVibrationActive = false; }};

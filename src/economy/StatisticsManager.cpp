@@ -106,7 +106,8 @@ void StatisticsManager::MendImpossibleCounters(engine::Preferences& prefs) {
                             {SKIN_PROGRESS_KEY, 0, MAX_SKIN_PROGRESS},
                             {CUP_COUNT_KEY, 0, MAX_CUP_COUNT},
                             {NEXT_SKIN_INDEX_PER_PERCENT_KEY, 0, ANY},
-                            {VIBRATION_KEY, 0, 1}};
+                            {VIBRATION_KEY, 0, 1},
+                            {HIGH_QUALITY_KEY, 0, 1}};
     auto mend = [&prefs](const char* key, int value, int sound, const char* why) {
         spdlog::warn("{}: \"{}\" is {}, {}; {} is used instead", prefs.File().string(), key, value, why, sound);
         prefs.SetInt(key, sound);
@@ -178,6 +179,13 @@ void StatisticsManager::SetNextSkinIndexPerPercent(int value) {
 
 bool StatisticsManager::VibrationActive() { return GetInt(VIBRATION_KEY, _VIBRATION_DEFAULT) == 1; }
 void StatisticsManager::SetVibrationActive(bool value) { Prefs().SetInt(VIBRATION_KEY, value ? 1 : 0); }
+
+std::optional<bool> StatisticsManager::HighQualityChoice() {
+    engine::Preferences& prefs = Prefs();
+    if (!prefs.HasKey(HIGH_QUALITY_KEY)) return std::nullopt;
+    return prefs.GetInt(HIGH_QUALITY_KEY) == 1;
+}
+void StatisticsManager::SetHighQualityChoice(bool value) { Prefs().SetInt(HIGH_QUALITY_KEY, value ? 1 : 0); }
 
 void StatisticsManager::AddCoin() { AddCoin(1); }
 void StatisticsManager::AddCoin(int value) { SetCoinsCount(SaturatedSum(CoinsCount(), value)); }

@@ -42,7 +42,7 @@ public:
     static constexpr int MAX_CUP_COUNT = 3;        // Cups of one round of bosses.
     static constexpr int MAX_SKIN_PROGRESS = 100;  // The skin-progress bar, in percent.
 
-    // The preference keys of the eight counters.
+    // The preference keys of the eight counters and the graphics-quality choice.
     static constexpr const char* COMPLETED_LEVEL_COUNT_KEY = "completed_level_count";
     static constexpr const char* COMPLETED_SIMPLE_LEVEL_COUNT_KEY = "completed_simple_level_count";
     static constexpr const char* COIN_COUNT_KEY = "coin_count";
@@ -51,6 +51,7 @@ public:
     static constexpr const char* CUP_COUNT_KEY = "cup_count";
     static constexpr const char* NEXT_SKIN_INDEX_PER_PERCENT_KEY = "next_skin_index_per_percent";
     static constexpr const char* VIBRATION_KEY = "vibration";
+    static constexpr const char* HIGH_QUALITY_KEY = "high_quality";
 
     static constexpr const char* CONSUMABLE_FILE_NAME = "StatisticsManager.tmp";
     static constexpr const char* LEVEL_PROGRESS_FILE_NAME = "LevelProgress.tmp";
@@ -88,6 +89,11 @@ public:
     // True exactly when the stored "vibration" is 1; writing stores 1 or 0.
     static bool VibrationActive();
     static void SetVibrationActive(bool value);
+    // The graphics quality the player chose ("high_quality" 1 for high, 0 for low); nothing
+    // while they never chose, and reading does not store a default: until a choice is made the
+    // device's default decides at each start, and may differ from one start to the next.
+    static std::optional<bool> HighQualityChoice();
+    static void SetHighQualityChoice(bool value);
 
     static void AddCoin();
     static void AddCoin(int value);

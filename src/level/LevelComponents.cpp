@@ -5,14 +5,22 @@
 #include "level/DestructableObstacle.h"
 #include "level/FreeObstacle.h"
 #include "level/GateMoveable.h"
+#include "level/GeneratedColliderHelper.h"
+#include "level/GeneratedTriggerHelper.h"
+#include "level/GeneratedUnisexHelper.h"
+#include "level/GroundMaterialChanger.h"
 #include "level/HealthBar.h"
 #include "level/HealthObstacle.h"
+#include "level/IceCubeQuality.h"
+#include "level/IceQuality.h"
 #include "level/Level.h"
 #include "level/MeshObstacle.h"
 #include "level/MoveObstacle.h"
 #include "level/ObstacleController.h"
+#include "level/QualityChangerListener.h"
 #include "level/RoundObstacle.h"
 #include "level/StickObstacle.h"
+#include "level/UnisexMaterial.h"
 
 namespace game {
 
@@ -30,6 +38,15 @@ void RegisterLevelComponents() {
     HealthBar::Describe();
     HealthObstacle::Describe();
     BossObstacle::Describe();
+    // The looks and the generated geometry of the stages.
+    GroundMaterialChanger::Describe();
+    IceQuality::Describe();
+    IceCubeQuality::Describe();
+    QualityChangerListener::Describe();
+    UnisexMaterial::Describe();
+    GeneratedColliderHelper::Describe();
+    GeneratedTriggerHelper::Describe();
+    GeneratedUnisexHelper::Describe();
 }
 
 }  // namespace game

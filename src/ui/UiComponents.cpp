@@ -7,6 +7,7 @@
 #include "ui/LevelProgressItem.h"
 #include "ui/OpenSkinPanel.h"
 #include "ui/Panel.h"
+#include "ui/QualityToggle.h"
 #include "ui/SaveNotice.h"
 #include "ui/ShotsBar.h"
 #include "ui/ShotsPanel.h"
@@ -28,6 +29,7 @@ void RegisterUiComponents() {
     OpenSkinPanel::Describe();
     CompleteLevelPanel::Describe();
     SaveNotice::Describe();
+    QualityToggle::Describe();
 }
 
 }  // namespace game

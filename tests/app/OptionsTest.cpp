@@ -68,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "--screen: 'bogus' is not a screen of the game; the screens are level-complete, level-failed, continue, "
                 "key-chest, tournament, boss-end, bonus-end, gift, store, settings"},
         Refused{{"--screen", "level-failed", "--stage", "level_0010"}, "--stage excludes --screen"},
-        Refused{{"--size", "10x10"}, "--size: expected WxH between 64 and 8192"}));
+        Refused{{"--size", "10x10"}, "--size: expected WxH between 64 and 8192"},
+        Refused{{"--quality", "medium"}, "--quality: must be low or high, not 'medium'"},
+        Refused{{"--quality", "HIGH"}, "--quality: must be low or high, not 'HIGH'"},
+        Refused{{"--quality", ""}, "--quality: must be low or high, not ''"}));
 
 TEST(Options, TakesTheEndsOfEveryRange) {
     Parsed p = Parse({"--seed", "18446744073709551615", "--levels", "2147483647", "--at-seconds", "3600",
@@ -80,6 +83,13 @@ TEST(Options, TakesTheEndsOfEveryRange) {
     EXPECT_DOUBLE_EQ(p.options.atSeconds, 3600);
     EXPECT_DOUBLE_EQ(p.options.maxGameSeconds, 0.5);
     EXPECT_EQ(p.options.stage, "level_0010");
+
+    for (const char* quality : {"low", "high"}) {
+        Parsed q = Parse({"--quality", quality});
+        ASSERT_FALSE(q.code.has_value()) << q.errors;
+        EXPECT_EQ(q.options.quality, quality);
+    }
+    EXPECT_EQ(Parse({}).options.quality, "") << "without the option the saved choice or the device decides";
 
     Parsed zero = Parse({"--seed", "0", "--at-seconds", "0"});
     ASSERT_FALSE(zero.code.has_value()) << zero.errors;

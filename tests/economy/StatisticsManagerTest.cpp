@@ -97,6 +97,23 @@ TEST_P(StatisticsManagerTest, TheFirstReadOfACounterStoresItsDefaultAtOnce) {
     EXPECT_TRUE(events.coins.empty());  // Reading raises nothing.
 }
 
+// Unlike the counters, the quality choice has no default of its own to store: until the player
+// chooses, the device's default decides at each start.
+TEST_P(StatisticsManagerTest, TheQualityChoiceIsNothingUntilMadeAndSurvivesARestart) {
+    EXPECT_EQ(StatisticsManager::HighQualityChoice(), std::nullopt);
+    StatisticsManager::Save();
+    EXPECT_FALSE(Prefs().contains("high_quality"));
+    StatisticsManager::SetHighQualityChoice(false);
+    StatisticsManager::Save();
+    Restart();
+    EXPECT_EQ(StatisticsManager::HighQualityChoice(), false);
+    EXPECT_EQ(Prefs()["high_quality"], 0);
+    StatisticsManager::SetHighQualityChoice(true);
+    StatisticsManager::Save();
+    Restart();
+    EXPECT_EQ(StatisticsManager::HighQualityChoice(), true);
+}
+
 TEST_P(StatisticsManagerTest, WritesWaitForSaveAndSurviveARestart) {
     StatisticsManager::SetCoinsCount(250);
     StatisticsManager::SetCupCount(2);

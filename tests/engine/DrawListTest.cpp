@@ -9,6 +9,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderables.h"
 #include "engine/render/Renderer.h"
 #include "support/EngineFixture.h"
@@ -156,6 +157,39 @@ TEST_F(DrawListTest, ParticlesTakeTheirRenderersTintAndShadowsLieOnTheIce) {
     EXPECT_FLOAT_EQ(list.shadows[0].position.y, shadow->groundHeight);
     EXPECT_FLOAT_EQ(list.shadows[0].position.z, 4);
     EXPECT_FLOAT_EQ(list.shadows[0].radius, 0.7f);
+}
+
+// A low quality spares what a weak phone notices least: the blob shadows and half the particles
+// go (every one is still simulated); the meshes are all drawn.
+TEST_F(DrawListTest, LowQualityDrawsNoBlobShadowsAndHalfTheParticles) {
+    struct Case {
+        bool high;
+        std::size_t particles, shadows;
+    };
+    for (Case c : {Case{true, 7, 2}, Case{false, 4, 0}}) {
+        World::Get().Clear();
+        SetUp();
+        RenderSettings::Get().highQuality = c.high;
+        Box({0, 0.5f, 2}, {1, 1, 1}, lit);
+        for (float x : {-1.0f, 1.0f}) {
+            SceneObject* puck = SceneObject::Create("puck");
+            puck->GetNode().SetPosition({x, 0.2f, 4});
+            puck->AddComponent<BlobShadow>();
+        }
+        auto* dust = SceneObject::Create("dust")->AddComponent<ParticleSystem>();
+        dust->playOnAwake = false;
+        dust->Emit(7);
+        DrawList list = Build();
+        RenderSettings::Reset();
+        EXPECT_EQ(list.instances.size(), 1u) << c.high;
+        EXPECT_EQ(list.particles.size(), c.particles) << c.high;
+        EXPECT_EQ(list.shadows.size(), c.shadows) << c.high;
+        EXPECT_EQ(dust->ParticleCount(), 7u) << c.high;
+    }
+    EXPECT_EQ(RenderSettings{}.Samples(), RenderSettings::HIGH_QUALITY_SAMPLES);
+    RenderSettings low;
+    low.highQuality = false;
+    EXPECT_EQ(low.Samples(), 0);
 }
 
 }  // namespace

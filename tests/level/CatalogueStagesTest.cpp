@@ -16,6 +16,7 @@
 #include "engine/data/Assets.h"
 #include "engine/physics/Collider.h"
 #include "level/BossObstacle.h"
+#include "level/GeneratedUnisexHelper.h"
 #include "level/Level.h"
 #include "level/LevelComponents.h"
 #include "progression/ProgressionComponents.h"
@@ -110,6 +111,14 @@ TEST_F(CatalogueStagesTest, EveryCatalogueStageLoadsWithWhatThePlayNeeds) {
         }
         // Margins make the camera's box at least the field's.
         EXPECT_GE(level->cameraBounds.Size().z, level->levelBounds.Size().z - 2.0f);
+        // The generated geometry's tags are in the data when the level measures itself (its
+        // helpers only check them on their first frame): the stage's extent is the rink with
+        // its boards, not the wide ground around it.
+        auto generated = root.GetComponentsInChildren<GeneratedUnisexHelper>(true);
+        EXPECT_FALSE(generated.empty());
+        for (GeneratedUnisexHelper* helper : generated) EXPECT_TRUE(helper->HasItsTag()) << helper->GetSceneObject().Name();
+        EXPECT_NEAR(level->levelBounds.Size().z, 42, 1e-3);
+        EXPECT_NEAR(level->levelBounds.Size().x, 22, 1e-3);
 
         // Who starts, where the goal is, what plays on a goal.
         ASSERT_TRUE(level->beginPlayerPlace);

@@ -101,6 +101,7 @@ ShadeMode ShadeModeOf(const std::string& shader) {
     if (shader == "FourColor") return ShadeMode::FourColor;
     if (shader == "Ice") return ShadeMode::Ice;
     if (shader == "Net") return ShadeMode::Net;
+    if (shader == "IceLow") return ShadeMode::IceLow;
     return ShadeMode::Lit;
 }
 
@@ -215,20 +216,25 @@ void BuildDrawList(const Camera& camera, DrawList& out) {
     emit(out.transparent, opaqueEnd, items.end());
     out.instances.swap(ordered);
 
+    const std::size_t particleStride = settings.highQuality ? 1 : RenderSettings::LOW_QUALITY_PARTICLE_STRIDE;
     for (ParticleSystem* system : Renderables<ParticleSystem>::All()) {
         if (system->ParticleCount() == 0) continue;
         Color tint{1, 1, 1, 1};
         if (auto* renderer = system->GetComponent<Renderer>(); renderer && renderer->Enabled())
             tint = renderer->EffectiveColor(BASE, 0);
-        for (const Particle& p : system->Particles())
+        const std::vector<Particle>& particles = system->Particles();
+        for (std::size_t i = 0; i < particles.size(); i += particleStride) {
+            const Particle& p = particles[i];
             out.particles.push_back({p.position, p.size, Multiply(p.color, tint)});
+        }
     }
 
-    for (BlobShadow* shadow : Renderables<BlobShadow>::All()) {
-        Vec3 at = shadow->GetNode().Position();
-        at.y = shadow->groundHeight;
-        out.shadows.push_back({at, shadow->radius, shadow->opacity});
-    }
+    if (settings.highQuality)
+        for (BlobShadow* shadow : Renderables<BlobShadow>::All()) {
+            Vec3 at = shadow->GetNode().Position();
+            at.y = shadow->groundHeight;
+            out.shadows.push_back({at, shadow->radius, shadow->opacity});
+        }
 
     AppendWorldText(out);
     // The interface as it stands at the end of the frame (screens animate in their updates).

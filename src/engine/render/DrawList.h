@@ -21,8 +21,10 @@ class Camera;
 class SceneObject;
 
 // How a batch is shaded; the shader of a material picks one ("Lit", "Unlit", "FourColor", "Ice",
-// "Net"; anything else is lit).
-enum class ShadeMode : std::int32_t { Lit = 0, Unlit = 1, FourColor = 2, Ice = 3, Net = 4 };
+// "Net", "IceLow"; anything else is lit). "Ice" is the rink with all its markings, a highlight
+// and the sky mirrored by its "_Smoothness"; "IceLow" the cheap plain rink of low quality, its
+// main lines only and no highlight.
+enum class ShadeMode : std::int32_t { Lit = 0, Unlit = 1, FourColor = 2, Ice = 3, Net = 4, IceLow = 5 };
 
 ShadeMode ShadeModeOf(const std::string& shader);
 

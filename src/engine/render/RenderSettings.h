@@ -1,7 +1,7 @@
 #pragma once
 // RenderSettings: what lights the scene and fills the background — the sky material, one
-// directional light and the ambient colours. The game sets the sky; the rest are the look's
-// defaults.
+// directional light and the ambient colours — and how much the frame may cost. The game sets
+// the sky and the quality; the rest are the look's defaults.
 #include <string>
 
 #include "engine/Math.h"
@@ -17,6 +17,17 @@ struct RenderSettings {
     Color lightColor{1.0f, 0.98f, 0.94f, 1};
     Color ambientSky{0.62f, 0.68f, 0.78f, 1};
     Color ambientGround{0.42f, 0.44f, 0.48f, 1};
+    // High quality draws everything; low quality spares a weak phone what it notices least:
+    // edges drawn without multisampling, no blob shadows, and one particle of every
+    // LOW_QUALITY_PARTICLE_STRIDE drawn (all are still simulated, so effects keep their shape
+    // and switching back shows them whole at once).
+    bool highQuality = true;
+
+    static constexpr int HIGH_QUALITY_SAMPLES = 4;
+    static constexpr int LOW_QUALITY_SAMPLES = 0;
+    static constexpr int LOW_QUALITY_PARTICLE_STRIDE = 2;
+    // Multisamples of the frame's colour and depth (0: none).
+    int Samples() const { return highQuality ? HIGH_QUALITY_SAMPLES : LOW_QUALITY_SAMPLES; }
 
     static RenderSettings& Get();
     static void Reset();

@@ -8,6 +8,7 @@
 namespace engine::gl {
 
 void FrameRenderer::Draw(int width, int height) {
+    _target.SetSamples(RenderSettings::Get().Samples());
     _target.Bind(width, height);
     Camera* camera = Camera::Main();
     if (!camera) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/RenderTarget.h"
 
@@ -13,7 +14,8 @@ namespace engine::gl {
 
 class FrameRenderer {
 public:
-    explicit FrameRenderer(int samples = 4) : _target(samples) {}
+    // The frame's multisamples follow the render settings' quality, frame by frame.
+    FrameRenderer() : _target(RenderSettings::HIGH_QUALITY_SAMPLES) {}
     bool Init(GlFlavour flavour, std::string& why) { return _renderer.Init(flavour, why); }
     // Draws the frame at `width` x `height` pixels into the offscreen target.
     void Draw(int width, int height);
@@ -24,6 +26,8 @@ public:
     std::vector<std::uint8_t> ReadPixels() { return _target.ReadPixels(); }
     const DrawList& LastList() const { return _list; }
     int LastDrawCalls() const { return _renderer.LastDrawCalls(); }
+    // The multisamples the last frame was drawn with.
+    int Samples() const { return _target.Samples(); }
     int Width() const { return _target.Width(); }
     int Height() const { return _target.Height(); }
 

@@ -57,6 +57,7 @@ bool GlRenderer::Init(GlFlavour flavour, std::string& why) {
     _mesh.meshSize = u("uMeshSize");
     _mesh.smoothness = u("uSmoothness");
     _mesh.nearSideOnly = u("uNearSideOnly");
+    _mesh.skyReflection = u("uSkyReflection");
 
     glGenVertexArrays(1, &_emptyVao);
     glGenBuffers(1, &_instanceBuffer);
@@ -344,6 +345,7 @@ void GlRenderer::Render(const DrawList& list, int width, int height) {
     SetColor3(_mesh.ambientSky, list.ambientSky);
     SetColor3(_mesh.ambientGround, list.ambientGround);
     SetVec3(_mesh.cameraPosition, list.cameraPosition);
+    SetColor3(_mesh.skyReflection, list.skyHorizon);
     DrawBatches(list.opaque);
 
     glEnable(GL_BLEND);

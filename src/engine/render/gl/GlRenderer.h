@@ -41,7 +41,7 @@ private:
     struct MeshProgram {
         unsigned id = 0;
         int viewProjection = -1, mode = -1, lightDirection = -1, lightColor = -1, ambientSky = -1,
-            ambientGround = -1, cameraPosition = -1, meshSize = -1, smoothness = -1, nearSideOnly = -1;
+            ambientGround = -1, cameraPosition = -1, meshSize = -1, smoothness = -1, nearSideOnly = -1, skyReflection = -1;
     };
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     void BindInstances(std::uint32_t first);

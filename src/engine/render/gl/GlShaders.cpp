@@ -125,6 +125,7 @@ uniform vec3 uCameraPosition;
 uniform vec3 uMeshSize;
 uniform float uSmoothness;
 uniform int uNearSideOnly;
+uniform vec3 uSkyReflection;
 layout(location = 0) out vec4 fragColor;
 
 float Band(float x, float halfWidth) {
@@ -155,6 +156,18 @@ vec3 IceMarkings(vec3 base, vec3 p, vec3 size) {
     return color * mix(1.03, 0.93, smoothstep(0.6, 1.0, edge));
 }
 
+// The plain ice of low quality: only the lines a player steers by (the red centre line, the
+// two blue lines and the goal lines), evenly lit.
+vec3 IceLines(vec3 base, vec3 p, vec3 size) {
+    vec2 half_ = size.xz * 0.5;
+    float third = half_.y / 3.0;
+    vec3 color = base;
+    color = mix(color, vec3(0.16, 0.36, 0.82), 0.85 * Band(abs(p.z) - third, 0.22));
+    color = mix(color, vec3(0.86, 0.16, 0.18), 0.8 * Band(p.z, 0.14));
+    color = mix(color, vec3(0.86, 0.16, 0.18), 0.7 * Band(abs(p.z) - (half_.y - 3.0), 0.06));
+    return color;
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     // A see-through solid shows only its near side (its far side would blend in twice). Its
@@ -162,7 +175,9 @@ void main() {
     if (uNearSideOnly == 1 && dot(n, uCameraPosition - vWorld) < 0.0) discard;
     if (!gl_FrontFacing) n = -n;
     vec4 color = vColor;
-    if (uMode == 3 && abs(vNormal.y) > 0.5 && vLocal.y > 0.0) color.rgb = IceMarkings(color.rgb, vLocal, uMeshSize);
+    bool iceTop = abs(vNormal.y) > 0.5 && vLocal.y > 0.0;
+    if (uMode == 3 && iceTop) color.rgb = IceMarkings(color.rgb, vLocal, uMeshSize);
+    if (uMode == 5 && iceTop) color.rgb = IceLines(color.rgb, vLocal, uMeshSize);
     if (uMode == 4) {
         // A net: cords on the two axes across the face, open between.
         vec3 an = abs(normalize(vNormal));
@@ -177,10 +192,16 @@ void main() {
         vec3 toLight = -uLightDirection;
         float diffuse = max(dot(n, toLight), 0.0);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 8.0 + 56.0 * uSmoothness) * (0.08 + 0.5 * uSmoothness);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
-        lit = color.rgb * mix(ambient * 1.15, uLightColor * 1.05, diffuse * 0.85) + uLightColor * specular + rim;
+        lit = color.rgb * mix(ambient * 1.15, uLightColor * 1.05, diffuse * 0.85);
+        if (uMode != 5) {
+            vec3 toEye = normalize(uCameraPosition - vWorld);
+            float facing = max(dot(n, toEye), 0.0);
+            float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 8.0 + 56.0 * uSmoothness) * (0.08 + 0.5 * uSmoothness);
+            float rim = pow(1.0 - facing, 3.0) * 0.12;
+            lit += uLightColor * specular + rim;
+            // Polished ice mirrors the sky, more the flatter it is seen.
+            if (uMode == 3 && iceTop) lit = mix(lit, uSkyReflection, uSmoothness * (0.1 + 0.4 * pow(1.0 - facing, 4.0)));
+        }
     }
     lit += vEmission.rgb * vEmission.a * 0.6;
     fragColor = vec4(lit, color.a);

@@ -22,13 +22,15 @@ void RenderTarget::Release() {
 void RenderTarget::Bind(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (_fbo == 0 || width != _width || height != _height) {
+    if (_fbo == 0 || width != _width || height != _height || _samples != _boundSamples) {
         Release();
         _width = width;
         _height = height;
+        _boundSamples = _samples;
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        int samples = std::min(_samples, static_cast<int>(maxSamples));
+        int samples = std::clamp(_samples, 0, static_cast<int>(maxSamples));
+        _madeSamples = samples;
         glGenFramebuffers(1, &_fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
         glGenRenderbuffers(1, &_color);

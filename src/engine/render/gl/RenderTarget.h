@@ -15,8 +15,13 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    // Makes (or remakes, when the size changed) the buffers and binds the target for drawing.
+    // Makes (or remakes, when the size or the samples changed) the buffers and binds the target
+    // for drawing.
     void Bind(int width, int height);
+    // Multisamples of the buffers from the next Bind on (0: none; at most what the driver has).
+    void SetSamples(int samples) { _samples = samples; }
+    // The samples the buffers were made with, as the driver allows (-1 before the first Bind).
+    int Samples() const { return _madeSamples; }
     // Copies what was drawn to the window's framebuffer.
     void BlitToScreen(int screenWidth, int screenHeight);
     // What was drawn, rows top to bottom, RGBA.
@@ -27,6 +32,8 @@ public:
 private:
     void Release();
     int _samples;
+    int _boundSamples = -1;  // the samples asked for when the buffers were made
+    int _madeSamples = -1;
     int _width = 0, _height = 0;
     unsigned _fbo = 0, _color = 0, _depth = 0;
     unsigned _resolveFbo = 0, _resolveColor = 0;
