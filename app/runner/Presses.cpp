@@ -21,13 +21,18 @@ bool Pressable(const engine::ui::RectTransform& rect) {
 
 engine::ui::RectTransform* PressableObject(std::string_view name) {
     engine::World& world = engine::World::Get();
+    bool aButton = false;
     for (auto* button : world.FindObjectsOfType<engine::ui::Button>()) {
         engine::SceneObject& o = button->GetSceneObject();
         engine::Node* parent = o.GetNode().Parent();
         bool named = o.Name() == name || (parent && parent->Owner().Name() == name);
         auto* rect = button->GetComponent<engine::ui::RectTransform>();
         if (named && rect && Pressable(*rect) && button->IsInteractable()) return rect;
+        aButton = aButton || (named && o.ActiveInHierarchy());
     }
+    // A button that is up but does not take presses now (an advert's button while no advert is
+    // ready) is not pressed through its object either: a finger on it does nothing.
+    if (aButton) return nullptr;
     for (auto* rect : world.FindObjectsOfType<engine::ui::RectTransform>())
         if (rect->GetSceneObject().Name() == name && Pressable(*rect)) return rect;
     return nullptr;
