@@ -99,6 +99,8 @@ void ScreenRunner::Open() {
         }
         complete->OnCompleteLevel();
     }
+    // The bonus-end screen prepares itself as its show starts (the layout binds that), from the
+    // starting stage's reward and coins. Nothing else is set up for it.
     spdlog::info("the screen {} is shown at {:.2f} s", screen.name, engine::Time::FrameTime());
     panel->Show(false);
 }

@@ -3,6 +3,7 @@
 #include "ui/ButtonContentOffset.h"
 #include "ui/CompleteLevelPanel.h"
 #include "ui/ContinuePanel.h"
+#include "ui/EndBonusLevelPanelController.h"
 #include "ui/LevelFailedPanel.h"
 #include "ui/LevelProgressItem.h"
 #include "ui/OpenSkinPanel.h"
@@ -28,6 +29,7 @@ void RegisterUiComponents() {
     OpenSkinPanel::Describe();
     CompleteLevelPanel::Describe();
     SaveNotice::Describe();
+    EndBonusLevelPanelController::Describe();
 }
 
 }  // namespace game

@@ -77,19 +77,23 @@ private:
 
 // Each screen the runner knows is answered by its row's button, once each time it comes up, and
 // the game goes on to the goal. The continue screen is played by the level-failed one under the
-// continue screen's names, its retry as the "no thanks".
+// continue screen's names, its retry as the "no thanks". The bonus-end screen is answered by its
+// advert button.
 TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
     struct Case {
         const char* screen;
         std::map<std::string, std::string> renames;
+        const char* advertPolicy = "available-success";
     } cases[] = {
         {"level-complete", {}},
         {"level-failed", {}},
         {"continue", {{"LevelFailed", "Continue"}, {"RetryButton", "NoThanksButton"}}},
+        {"bonus-end", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         settings.seed = 3;  // the bot loses a few levels on the way
+        settings.advertPolicy = c.advertPolicy;
         settings.dataDir = temp / c.screen;
         if (!c.renames.empty()) RenameInGameScene(CopyContent(), c.renames);
         session = std::make_unique<runner::GameSession>(settings);
@@ -112,9 +116,10 @@ TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
     }
 }
 
-// The report's screens: a simple level won shows the level-complete screen, a lost one the
-// level-failed screen; each only after its own ending, and the last level (the goal reached)
-// none, as the run ends there.
+// The report's screens: a simple level won shows the level-complete screen, a coin level the
+// bonus-end screen, a lost one the level-failed screen (after the continue screen once the coins
+// pay for a skin); each only after its own ending, and the
+// last level (the goal reached) none, as the run ends there.
 TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
     settings.seed = 3;
     session = std::make_unique<runner::GameSession>(settings);
@@ -126,9 +131,16 @@ TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
         SCOPED_TRACE(l.scene + " " + l.result);
         if (l.result == "lost") {
             ++lost;
-            EXPECT_EQ(l.screens, (std::vector<std::string>{"level-failed"}));
+            // The continue screen first once the banked coins pay for a skin.
+            if (l.screens.size() == 2) {
+                EXPECT_EQ(l.screens.front(), "continue");
+            }
+            EXPECT_EQ(l.screens.back(), "level-failed");
+            EXPECT_LE(l.screens.size(), 2u);
         } else if (l.type == "Simple" && l.result == "won") {
             EXPECT_EQ(l.screens, (std::vector<std::string>{"level-complete"}));
+        } else if (l.type == "Coins" && l.result == "won") {
+            EXPECT_EQ(l.screens, (std::vector<std::string>{"bonus-end"}));
         }
     }
     EXPECT_GT(lost, 0);

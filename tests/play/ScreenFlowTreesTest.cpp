@@ -90,7 +90,7 @@ TEST_P(EveryEnding, ShowsItsScreenOrGoesOnByItselfWithinASecond) {
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryEnding,
                          ::testing::Values(EndingCase{LevelEndType::Default, "level-complete"},
                                            EndingCase{LevelEndType::Cases, "level-complete"},
-                                           EndingCase{LevelEndType::Coins, nullptr},
+                                           EndingCase{LevelEndType::Coins, "bonus-end"},
                                            EndingCase{LevelEndType::Boss, nullptr},
                                            EndingCase{LevelEndType::Gift, nullptr},
                                            EndingCase{LevelEndType::Loose, "level-failed"}),
