@@ -38,13 +38,16 @@ constexpr double PRESS_AGAIN_SECONDS = 0.5;
 // What a player presses, screen by screen. The level-complete screen: the new-skin pop-up's close
 // first, declining a skin last; the level-failed screen: its retry, or its skip when stuck; the
 // continue screen: going on without buying; the bonus-end screen: the coins multiplied by the
-// advert, else taken as they are. An advert button is not pressable while no advert is ready, so
-// the next of its row is pressed then. Screens without a row stop the run when they come up.
+// advert, else taken as they are; the gift screen: opened by its advert, then collected, or left
+// without it when no advert can open it. An advert button is not pressable while no advert is
+// ready, so the next of its row is pressed then. Screens without a row stop the run when they
+// come up.
 const ScreenPresses SCREEN_PRESSES[] = {
     {"level-complete", {"CloseButton", "NextRow", "CupRow", "ChestRow", "LoseItRow"}},
     {"level-failed", {"RetryButton"}, "SkipButton"},
     {"continue", {"NoThanksButton"}},
     {"bonus-end", {"BonusRewardButton", "BonusNoThanksButton"}},
+    {"gift", {"GiftOpenButton", "GiftCollectButton", "GiftCloseButton"}},
 };
 
 void Tag() {}

@@ -4,6 +4,7 @@
 #include "ui/CompleteLevelPanel.h"
 #include "ui/ContinuePanel.h"
 #include "ui/EndBonusLevelPanelController.h"
+#include "ui/GiftPanel.h"
 #include "ui/LevelFailedPanel.h"
 #include "ui/LevelProgressItem.h"
 #include "ui/OpenSkinPanel.h"
@@ -30,6 +31,7 @@ void RegisterUiComponents() {
     CompleteLevelPanel::Describe();
     SaveNotice::Describe();
     EndBonusLevelPanelController::Describe();
+    GiftPanel::Describe();
 }
 
 }  // namespace game

@@ -78,7 +78,7 @@ private:
 // Each screen the runner knows is answered by its row's button, once each time it comes up, and
 // the game goes on to the goal. The continue screen is played by the level-failed one under the
 // continue screen's names, its retry as the "no thanks". The bonus-end screen is answered by its
-// advert button.
+// advert button; the gift screen, with no advert to open it, by its "no thanks".
 TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
     struct Case {
         const char* screen;
@@ -89,6 +89,7 @@ TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
         {"level-failed", {}},
         {"continue", {{"LevelFailed", "Continue"}, {"RetryButton", "NoThanksButton"}}},
         {"bonus-end", {}},
+        {"gift", {}, "unavailable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -116,7 +117,8 @@ TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
     }
 }
 
-// The report's screens: a simple level won shows the level-complete screen, a coin level the
+// The report's screens: a simple level won shows the level-complete screen (after the gift
+// screen when a gift was due: every tenth simple level, from the first), a coin level the
 // bonus-end screen, a lost one the level-failed screen (after the continue screen once the coins
 // pay for a skin); each only after its own ending, and the
 // last level (the goal reached) none, as the run ends there.
@@ -125,7 +127,7 @@ TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
     session = std::make_unique<runner::GameSession>(settings);
     std::vector<runner::LevelReport> played = Play(45);
     ASSERT_FALSE(played.empty());
-    int lost = 0;
+    int lost = 0, gifts = 0, simpleWon = 0;
     for (std::size_t i = 0; i + 1 < played.size(); ++i) {
         const runner::LevelReport& l = played[i];
         SCOPED_TRACE(l.scene + " " + l.result);
@@ -138,12 +140,16 @@ TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
             EXPECT_EQ(l.screens.back(), "level-failed");
             EXPECT_LE(l.screens.size(), 2u);
         } else if (l.type == "Simple" && l.result == "won") {
-            EXPECT_EQ(l.screens, (std::vector<std::string>{"level-complete"}));
+            bool gift = simpleWon++ % 10 == 0;
+            gifts += gift;
+            EXPECT_EQ(l.screens, gift ? (std::vector<std::string>{"gift", "level-complete"})
+                                      : (std::vector<std::string>{"level-complete"}));
         } else if (l.type == "Coins" && l.result == "won") {
             EXPECT_EQ(l.screens, (std::vector<std::string>{"bonus-end"}));
         }
     }
     EXPECT_GT(lost, 0);
+    EXPECT_GT(gifts, 1);
     EXPECT_TRUE(played.back().screens.empty());
 }
 
@@ -157,7 +163,8 @@ TEST_F(ScreenFlow, AScreenWithoutARowStopsTheRunSayingWhichAndWhere) {
     EXPECT_TRUE(stalled);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].result, "won");
-    EXPECT_EQ(played[0].screens, (std::vector<std::string>{"key-chest"}));
+    // The first simple level won brings a gift, then the screen that stops the run.
+    EXPECT_EQ(played[0].screens, (std::vector<std::string>{"gift", "key-chest"}));
     EXPECT_NE(stopReason.find("\"key-chest\""), std::string::npos) << stopReason;
     EXPECT_NE(stopReason.find("level_0010"), std::string::npos) << stopReason;
 }
