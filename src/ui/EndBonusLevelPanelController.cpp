@@ -124,7 +124,7 @@ void EndBonusLevelPanelController::CollectCoins() {
     }
     HideButtons(false);
     engine::Ref<EndBonusLevelPanelController> self(this);
-    Flight().Start(_rewardCoinCount, iconObject.Get(), targetCoinIconPosition.Get(), canvasTransform,
+    Flight().Start(_rewardCoinCount, taken, iconObject.Get(), targetCoinIconPosition.Get(), canvasTransform,
                    [] { Haptics::LightImpact(); },
                    [self] {
                        if (EndBonusLevelPanelController* s = self.Get())

@@ -158,7 +158,7 @@ void GiftPanel::CoinsFlight() {
         return;
     }
     engine::Ref<GiftPanel> self(this);
-    Flight().Start(_rewardCoinCount, coinIconTransform.Get(), targetCoinIconPosition.Get(), canvasTransform, {},
+    Flight().Start(_rewardCoinCount, 0, coinIconTransform.Get(), targetCoinIconPosition.Get(), canvasTransform, {},
                    [self] {
                        GiftPanel* screen = self.Get();
                        if (!screen) return;

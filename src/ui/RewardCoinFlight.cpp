@@ -44,7 +44,8 @@ RewardCoinFlight::RewardCoinFlight(int icons, std::string iconTemplate)
 // A screen that goes mid-flight takes the flight with it: what it paid still reaches the counter.
 RewardCoinFlight::~RewardCoinFlight() { LandRest(); }
 
-void RewardCoinFlight::Start(int amount, const engine::ui::RectTransform* from, const engine::ui::RectTransform* to,
+void RewardCoinFlight::Start(int amount, int alreadyShown, const engine::ui::RectTransform* from,
+                             const engine::ui::RectTransform* to,
                              const engine::Ref<engine::ui::RectTransform>& canvas, std::function<void()> onStep,
                              std::function<void()> onOver) {
     if (amount <= 0) return;
@@ -54,6 +55,8 @@ void RewardCoinFlight::Start(int amount, const engine::ui::RectTransform* from, 
     Payouts::PayCoins(amount);
     auto landing = std::make_shared<CoinLanding>(Payouts::CoinsInFlight() - before);
     _landing = landing;
+    // The count's first steps then land nothing: the counter waits until the icons bring more.
+    landing->Arrived(alreadyShown);
 
     const engine::ui::RectTransform* parent = canvas.Get();
     engine::Vec3 spot(0), target(0);

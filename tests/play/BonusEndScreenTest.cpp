@@ -1,7 +1,7 @@
 // The bonus-end screen in the game scene after a real coin level: it shows the reward for the
 // throws plus the coins collected, offers to multiply them by the advert, and banks the level's
-// coins exactly once, by its own collect, whichever button takes them; the counter runs up to
-// the new balance and never past it.
+// coins exactly once, by its own collect, whichever button takes them; the counter runs up from
+// what it showed to the new balance, never past it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,13 +133,16 @@ TEST_F(BonusEndScreen, BanksTheLevelsCoinsOnceWhicheverButtonTakesThem) {
         ASSERT_TRUE(runner::PressObject(c.button));
         ASSERT_TRUE(StepUntil([] { return StatisticsManager::CoinsCount() > 0; }, 1)) << "nothing was paid";
         EXPECT_EQ(StatisticsManager::CoinsCount(), c.paid) << "all of it, before the flight";
-        int highest = 0;
+        // From the level's coins, which it showed already, up to the new balance.
+        int lowest = c.paid, highest = 0;
         ASSERT_TRUE(StepUntil(
             [&] {
+                lowest = std::min(lowest, std::stoi(Counter()));
                 highest = std::max(highest, std::stoi(Counter()));
                 return !Up();
             },
             5));
+        EXPECT_EQ(lowest, 12) << "the counter never drops the level's coins to bring them again";
         EXPECT_EQ(highest, c.paid) << "the counter never shows the level's coins twice";
         EXPECT_EQ(Counter(), std::to_string(c.paid));
         screen->CollectCoins();
