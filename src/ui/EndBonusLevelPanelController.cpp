@@ -1,8 +1,8 @@
 #include "ui/EndBonusLevelPanelController.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "core/GameLogic.h"
 #include "core/Haptics.h"
@@ -62,7 +62,8 @@ void EndBonusLevelPanelController::OnBeginShow() {
     _isCoinsCollected = false;
     _isRewardPending = false;
     ShowCoinCount();
-    const bool available = VelorApp::HasSdk() && VelorApp::Sdk().IsRewardedAvailable(VelorApp::AD_REWARDED_COINS_X5);
+    const bool available =
+        VelorApp::HasSdk() && VelorApp::Sdk().IsRewardedAvailable(VelorApp::AD_REWARDED_COINS_X5);
     if (engine::ui::Button* button = rewardButton.Button()) button->interactable = available;
     if (engine::SceneObject* spinner = loadingIconGo.Get()) spinner->SetActive(!available);
     if (auto* animator = GetComponent<engine::Animator>(); animator && animator->HasState(SHOW_STATE))
@@ -124,12 +125,13 @@ void EndBonusLevelPanelController::CollectCoins() {
     }
     HideButtons(false);
     engine::Ref<EndBonusLevelPanelController> self(this);
-    Flight().Start(_rewardCoinCount, taken, iconObject.Get(), targetCoinIconPosition.Get(), canvasTransform,
-                   [] { Haptics::LightImpact(); },
-                   [self] {
-                       if (EndBonusLevelPanelController* s = self.Get())
-                           if (game::Panel* p = s->Panel()) p->Hide(false);
-                   });
+    Flight().Start(
+        _rewardCoinCount, taken, iconObject.Get(), targetCoinIconPosition.Get(), canvasTransform,
+        [] { Haptics::LightImpact(); },
+        [self] {
+            if (EndBonusLevelPanelController* s = self.Get())
+                if (game::Panel* p = s->Panel()) p->Hide(false);
+        });
 }
 
 void EndBonusLevelPanelController::OnDestroy() { _flight.reset(); }

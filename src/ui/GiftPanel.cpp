@@ -62,7 +62,8 @@ void GiftPanel::EnablePanel() {
     const VelorGameConfig& config = GameConfig();
     // Drawn now, before the advert: the gift's coins are fixed for this showing.
     _rewardCoinCount = engine::Random::Range(config.gift_coin_min, config.gift_coin_max);
-    const bool available = VelorApp::HasSdk() && VelorApp::Sdk().IsRewardedAvailable(VelorApp::AD_REWARDED_GIFT);
+    const bool available =
+        VelorApp::HasSdk() && VelorApp::Sdk().IsRewardedAvailable(VelorApp::AD_REWARDED_GIFT);
     if (engine::ui::Button* button = openButton.Get()) button->interactable = available;
     if (engine::SceneObject* spinner = loadingIconGo.Get()) spinner->SetActive(!available);
     if (auto* animator = GetComponent<engine::Animator>(); animator && animator->HasState(SHOW_STATE))
@@ -101,7 +102,9 @@ void GiftPanel::OnOpen() {
     });
 }
 
-bool GiftPanel::IsSkinGift(float draw, float chance, bool allSkinsOwned) { return !allSkinsOwned && draw < chance; }
+bool GiftPanel::IsSkinGift(float draw, float chance, bool allSkinsOwned) {
+    return !allSkinsOwned && draw < chance;
+}
 
 void GiftPanel::OpenCoins() {
     ShowRow(coinContainer, false);
@@ -158,8 +161,8 @@ void GiftPanel::CoinsFlight() {
         return;
     }
     engine::Ref<GiftPanel> self(this);
-    Flight().Start(_rewardCoinCount, 0, coinIconTransform.Get(), targetCoinIconPosition.Get(), canvasTransform, {},
-                   [self] {
+    Flight().Start(_rewardCoinCount, 0, coinIconTransform.Get(), targetCoinIconPosition.Get(),
+                   canvasTransform, {}, [self] {
                        GiftPanel* screen = self.Get();
                        if (!screen) return;
                        engine::Tweens::DelayedCall(HIDE_AFTER_FLIGHT, [self] {

@@ -46,8 +46,8 @@ RewardCoinFlight::~RewardCoinFlight() { LandRest(); }
 
 void RewardCoinFlight::Start(int amount, int alreadyShown, const engine::ui::RectTransform* from,
                              const engine::ui::RectTransform* to,
-                             const engine::Ref<engine::ui::RectTransform>& canvas, std::function<void()> onStep,
-                             std::function<void()> onOver) {
+                             const engine::Ref<engine::ui::RectTransform>& canvas,
+                             std::function<void()> onStep, std::function<void()> onOver) {
     if (amount <= 0) return;
     // An earlier payout still landing lands now: two flights never share the counter's steps.
     LandRest();
@@ -72,7 +72,8 @@ void RewardCoinFlight::Start(int amount, int alreadyShown, const engine::ui::Rec
     _flight->parentTransform = canvas;
     _flight->endPos = target;
     _flight->beginPosFunc = [offsets](int i) {
-        return i >= 0 && i < static_cast<int>(offsets->size()) ? (*offsets)[static_cast<std::size_t>(i)] : engine::Vec3(0);
+        return i >= 0 && i < static_cast<int>(offsets->size()) ? (*offsets)[static_cast<std::size_t>(i)]
+                                                               : engine::Vec3(0);
     };
     _flight->beginValue = amount;
     _flight->addedValue = -amount;

@@ -47,9 +47,9 @@ public:
     // icon has landed. `alreadyShown` of them are on the counter already (a level's collected
     // coins, which it showed while they were not banked): they land at once, so the counter
     // never drops to run up again. Nothing is paid or flown for an amount of 0 or less.
-    void Start(int amount, int alreadyShown, const engine::ui::RectTransform* from, const engine::ui::RectTransform* to,
-               const engine::Ref<engine::ui::RectTransform>& canvas, std::function<void()> onStep,
-               std::function<void()> onOver);
+    void Start(int amount, int alreadyShown, const engine::ui::RectTransform* from,
+               const engine::ui::RectTransform* to, const engine::Ref<engine::ui::RectTransform>& canvas,
+               std::function<void()> onStep, std::function<void()> onOver);
     // Lands on the counter whatever of the latest payout has not landed yet.
     void LandRest();
     // A payout's flight is under way.

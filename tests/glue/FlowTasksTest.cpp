@@ -108,7 +108,9 @@ TEST_F(FlowTasksTest, IsTrueSucceedsOnlyWhileItsGlobalHoldsTrue) {
     struct Case {
         game::GlobalVariables::Value value;
         TaskStatus status;
-    } cases[] = {{true, TaskStatus::Success}, {false, TaskStatus::Failure}, {1, TaskStatus::Failure},
+    } cases[] = {{true, TaskStatus::Success},
+                 {false, TaskStatus::Failure},
+                 {1, TaskStatus::Failure},
                  {true, TaskStatus::Success}};
     for (const Case& c : cases) {
         game::GlobalVariables::Set("GiftAvailable", c.value);

@@ -169,7 +169,8 @@ TEST_F(BonusEndScreen, ALevelThatEarnedNothingHidesTheScreenAndPaysNothing) {
 
 // A game scene without the screen still banks the coin level's coins, once, as it goes on.
 TEST_F(BonusEndScreen, WithoutTheScreenTheFlowBanksTheCollectedCoinsOnce) {
-    std::filesystem::path templateFile = CopyContent() / "templates" / "screens" / "BonusEndScreen.prefab.json";
+    std::filesystem::path templateFile =
+        CopyContent() / "templates" / "screens" / "BonusEndScreen.prefab.json";
     std::string text = testsupport::ReadText(templateFile);
     std::string from = "\"name\": \"BonusEnd\"";
     ASSERT_NE(text.find(from), std::string::npos);

@@ -60,7 +60,9 @@ protected:
     }
     bool Up() { return gift->panel->IsShown(); }
     static std::set<std::string> Owned() { return StatisticsManager::Consumable().purchasedPlayerSkins; }
-    static const std::vector<std::string>& Catalogue() { return game::AddressableManager::Instance()->GetAllSkins(); }
+    static const std::vector<std::string>& Catalogue() {
+        return game::AddressableManager::Instance()->GetAllSkins();
+    }
     static int FlyingCoins() {
         int n = 0;
         for (auto* o : engine::World::Get().FindObjectsOfType<engine::ui::Text>())
@@ -94,7 +96,8 @@ TEST_F(GiftScreen, TheCoinGiftIsDrawnWhenShownAndIsWhatTheAdvertOpens) {
         EXPECT_EQ(gift->RewardCoinCount(), amount) << "the advert does not draw again";
         Collect();
         balance += amount;
-        ASSERT_TRUE(StepUntil([&] { return StatisticsManager::CoinsCount() == balance; }, 1)) << "paid at once";
+        ASSERT_TRUE(StepUntil([&] { return StatisticsManager::CoinsCount() == balance; }, 1))
+            << "paid at once";
         ASSERT_TRUE(StepUntil([] { return FlyingCoins() > 0; }, 1)) << "no coins flew";
         ASSERT_TRUE(StepUntil([] { return FlyingCoins() == 0; }, 3));
         StepFor(0.8);
@@ -105,7 +108,8 @@ TEST_F(GiftScreen, TheCoinGiftIsDrawnWhenShownAndIsWhatTheAdvertOpens) {
     EXPECT_GT(amounts.size(), 1u) << "drawn anew at every showing";
     EXPECT_EQ(Owned(), ownedBefore) << "a chance of 0 is never a skin";
     std::vector<int> paid;
-    for (const game::Prize& p : game::Payouts::TakeLedger()) paid.push_back(p.kind == "coins" ? p.amount : -1);
+    for (const game::Prize& p : game::Payouts::TakeLedger())
+        paid.push_back(p.kind == "coins" ? p.amount : -1);
     EXPECT_EQ(paid.size(), 6u);
 }
 
@@ -151,7 +155,8 @@ TEST_F(GiftScreen, OnlyTheCatalogueSkinsCountAsOwned) {
         owned.clear();
         const auto& skins = Catalogue();
         ASSERT_GT(skins.size(), 1u);
-        for (std::size_t i = 0; i + static_cast<std::size_t>(c.leftOut) < skins.size(); ++i) owned.insert(skins[i]);
+        for (std::size_t i = 0; i + static_cast<std::size_t>(c.leftOut) < skins.size(); ++i)
+            owned.insert(skins[i]);
         owned.insert("RetiredSkin");  // saved by an older game, gone from the catalogue
         Show();
         ASSERT_TRUE(Open());
@@ -159,7 +164,9 @@ TEST_F(GiftScreen, OnlyTheCatalogueSkinsCountAsOwned) {
         if (c.skin) {
             EXPECT_EQ(gift->GiftSkin(), skins.back());
         }
-        EXPECT_EQ(gift->coinContainer->IsShown() || StepUntil([&] { return gift->coinContainer->IsShown(); }, 1), !c.skin);
+        EXPECT_EQ(
+            gift->coinContainer->IsShown() || StepUntil([&] { return gift->coinContainer->IsShown(); }, 1),
+            !c.skin);
         Collect();
         ASSERT_TRUE(StepUntil([&] { return !Up(); }, 5));
     }

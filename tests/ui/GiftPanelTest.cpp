@@ -15,10 +15,10 @@ TEST(GiftPanel, TheDrawAndTheChanceDecideSkinOrCoins) {
         bool skin;
     } cases[] = {
         {0.0f, 0.0f, false, false},  // a chance of 0 is never a skin
-        {0.0f, 1.0f, false, true},   {0.999f, 1.0f, false, true},
+        {0.0f, 1.0f, false, true},  {0.999f, 1.0f, false, true},
         {1.0f, 1.0f, false, false},  // the top end of the draw
-        {0.29f, 0.3f, false, true},  {0.3f, 0.3f, false, false},
-        {0.0f, 1.0f, true, false},   // nothing left to give
+        {0.29f, 0.3f, false, true}, {0.3f, 0.3f, false, false},
+        {0.0f, 1.0f, true, false},  // nothing left to give
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::GiftPanel::IsSkinGift(c.draw, c.chance, c.allSkinsOwned), c.skin)
