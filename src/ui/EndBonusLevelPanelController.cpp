@@ -25,6 +25,9 @@ namespace {
 
 GameLogic* Logic() { return GameLogic::IsInstanceCreated() ? GameLogic::Instance() : nullptr; }
 
+// The advert's factor: never below 1, or the advert would pay less than declining it.
+int AdvertFactor() { return std::max(GameConfig().multiplyCoins, 1); }
+
 // `value` times `factor`, held within what an int holds.
 int Multiplied(int value, int factor) { return Korvex::SaturatingToInt(static_cast<double>(value) * factor); }
 
@@ -45,8 +48,8 @@ RewardCoinFlight& EndBonusLevelPanelController::Flight() {
 
 void EndBonusLevelPanelController::OnBeginShow() {
     if (game::Panel* counter = mainCoinPanel.Get(); counter && !counter->IsShown()) counter->Show(false);
-    const int factor = GameConfig().multiplyCoins;
-    if (engine::ui::Text* caption = rewardText.Get()) caption->text = fmt::format(REWARD_CAPTION, factor);
+    if (engine::ui::Text* caption = rewardText.Get())
+        caption->text = fmt::format(REWARD_CAPTION, AdvertFactor());
     GameLogic* logic = Logic();
     _throwReward = logic ? std::max(logic->GetRewardCoinCount(), 0) : 0;
     // Only the coins nobody has banked yet: those are the ones this screen is to pay.
@@ -102,7 +105,7 @@ void EndBonusLevelPanelController::OnReward() {
         // Taken meanwhile without the advert: the payout is over, the advert's answer pays nothing.
         if (screen->_isCoinsCollected) return;
         if (success) {
-            screen->_factor = std::max(GameConfig().multiplyCoins, 0);
+            screen->_factor = AdvertFactor();
             screen->_rewardCoinCount = Multiplied(screen->_rewardCoinCount, screen->_factor);
             screen->ShowCoinCount();
         }

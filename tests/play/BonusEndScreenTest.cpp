@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "progression/GameConfig.h"
 #include "runner/Presses.h"
 #include "support/FileText.h"
 #include "ui/EndBonusLevelPanelController.h"
@@ -119,16 +120,24 @@ TEST_F(BonusEndScreen, BanksTheLevelsCoinsOnceWhicheverButtonTakesThem) {
         const char* advertPolicy;
         const char* button;
         int paid;
+        int multiplyCoins = 5;
     } cases[] = {
         {"available-success", "BonusRewardButton", (REWARD + 12) * 5},
         {"available-failure", "BonusRewardButton", REWARD + 12},
         {"available-success", "BonusNoThanksButton", REWARD + 12},
         {"unavailable", "BonusNoThanksButton", REWARD + 12},
+        {"available-success", "BonusRewardButton", (REWARD + 12) * 3, 3},
+        // A factor configured below 1 never makes the advert pay less than declining it.
+        {"available-success", "BonusRewardButton", REWARD + 12, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.advertPolicy) + " " + c.button);
+        SCOPED_TRACE(std::string(c.advertPolicy) + " " + c.button + " x" + std::to_string(c.multiplyCoins));
+        game::VelorGameConfig config;
+        config.multiplyCoins = c.multiplyCoins;
+        game::ScopedGameConfig scoped(config);
         StartCoinLevel("test_stage_coins12", c.advertPolicy);
         CollectEveryCoin();
+        EXPECT_EQ(screen->rewardText->text, "COLLECT X" + std::to_string(std::max(c.multiplyCoins, 1)));
         ASSERT_EQ(StatisticsManager::CoinsCount(), 0);
         ASSERT_TRUE(runner::PressObject(c.button));
         ASSERT_TRUE(StepUntil([] { return StatisticsManager::CoinsCount() > 0; }, 1)) << "nothing was paid";
