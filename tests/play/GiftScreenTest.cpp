@@ -33,6 +33,8 @@ protected:
         c.gift_coin_min = 50;
         c.gift_coin_max = 100;
         c.gift_skin_chance = skinChance;
+        // Scopes nest: the one of an earlier start goes first, or the new one would restore it.
+        config.reset();
         config = std::make_unique<game::ScopedGameConfig>(c);
         settings.advertPolicy = advertPolicy;
         StartStage("test_stage_goal");
