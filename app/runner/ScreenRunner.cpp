@@ -99,6 +99,9 @@ void ScreenRunner::Open() {
         }
         complete->OnCompleteLevel();
     }
+    // The bonus-end and gift screens prepare themselves as their show starts (the layout binds
+    // that): the bonus-end screen reads the starting stage's reward and coins, the gift screen
+    // draws its coins and asks for its advert. Nothing else is set up for them.
     spdlog::info("the screen {} is shown at {:.2f} s", screen.name, engine::Time::FrameTime());
     panel->Show(false);
 }

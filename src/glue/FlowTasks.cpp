@@ -69,6 +69,10 @@ TaskStatus CanBuyCoinSkin::OnUpdate() {
     return left && affordable ? TaskStatus::Success : TaskStatus::Failure;
 }
 
+TaskStatus IsTrue::OnUpdate() { return value.Get() ? TaskStatus::Success : TaskStatus::Failure; }
+
+void IsTrue::OnReset() { value = Shared<bool>(false); }
+
 TaskStatus CountDown::OnUpdate() {
     value.Set(std::max(0.0f, value.Get() - engine::Time::FrameDeltaTime()));
     return TaskStatus::Running;
@@ -86,6 +90,7 @@ void RegisterFlowTasks() {
         .Field("screen", &ShowScreen::screen)
         .Field("waitUntilHidden", &ShowScreen::waitUntilHidden);
     r.Add<CanBuyCoinSkin>("CanBuyCoinSkin");
+    r.Add<IsTrue>("IsTrue").Field("value", &IsTrue::value);
     r.Add<CountDown>("CountDown").Field("from", &CountDown::from).Field("value", &CountDown::value);
 }
 

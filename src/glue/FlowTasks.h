@@ -12,6 +12,9 @@
 //                   without a screen that is still to be built.
 //   CanBuyCoinSkin  a conditional: the saved coins pay for the next skin sold for coins, and
 //                   such a skin is still to be had (when the continue screen has an offer).
+//   IsTrue          a conditional: its `value` is true. Bound to a global the game writes, such
+//                   as "GiftAvailable", a tree takes a branch only when the game says so; a
+//                   global not written yet reads as false.
 //   CountDown       sets `value` to `from` when it starts, then lowers it by the frame time on
 //                   every tick, never below 0, and keeps running: the clock of a display that
 //                   runs until something else ends it (the time the game wrote stays as it was).
@@ -50,6 +53,14 @@ private:
 class CanBuyCoinSkin : public engine::bt::Conditional {
 public:
     engine::bt::TaskStatus OnUpdate() override;
+};
+
+class IsTrue : public engine::bt::Conditional {
+public:
+    engine::bt::Shared<bool> value{false};
+
+    engine::bt::TaskStatus OnUpdate() override;
+    void OnReset() override;
 };
 
 class CountDown : public engine::bt::Action {

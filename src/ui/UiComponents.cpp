@@ -3,6 +3,8 @@
 #include "ui/ButtonContentOffset.h"
 #include "ui/CompleteLevelPanel.h"
 #include "ui/ContinuePanel.h"
+#include "ui/EndBonusLevelPanelController.h"
+#include "ui/GiftPanel.h"
 #include "ui/LevelFailedPanel.h"
 #include "ui/LevelProgressItem.h"
 #include "ui/OpenSkinPanel.h"
@@ -30,6 +32,8 @@ void RegisterUiComponents() {
     CompleteLevelPanel::Describe();
     SaveNotice::Describe();
     QualityToggle::Describe();
+    EndBonusLevelPanelController::Describe();
+    GiftPanel::Describe();
 }
 
 }  // namespace game

@@ -100,6 +100,24 @@ TEST_F(FlowTasksTest, ShowScreenWaitingRunsUntilTheScreenHasBeenUpAndClosedAgain
     EXPECT_EQ(Tick(tree), TaskStatus::Success);
 }
 
+// A branch on a global the game writes: taken only when it holds true; never written yet, or
+// written as another type, reads as false.
+TEST_F(FlowTasksTest, IsTrueSucceedsOnlyWhileItsGlobalHoldsTrue) {
+    auto& tree = Tree(R"({"task": "IsTrue", "fields": {"value": {"global": "GiftAvailable"}}})");
+    EXPECT_EQ(Tick(tree), TaskStatus::Failure) << "not written yet";
+    struct Case {
+        game::GlobalVariables::Value value;
+        TaskStatus status;
+    } cases[] = {{true, TaskStatus::Success},
+                 {false, TaskStatus::Failure},
+                 {1, TaskStatus::Failure},
+                 {true, TaskStatus::Success}};
+    for (const Case& c : cases) {
+        game::GlobalVariables::Set("GiftAvailable", c.value);
+        EXPECT_EQ(Tick(tree), c.status) << c.value.index();
+    }
+}
+
 TEST_F(FlowTasksTest, CountDownStartsFromItsSourceAndStopsAtZeroLeavingTheSourceAlone) {
     game::GlobalVariables::Set("TimerValue", 0.5f);
     auto& tree = Tree(

@@ -77,35 +77,40 @@ private:
 
 // Each screen the runner knows is answered by its row's button, once each time it comes up, and
 // the game goes on to the goal. The continue screen is played by the level-failed one under the
-// continue screen's names, its retry as the "no thanks".
+// continue screen's names, its retry as the "no thanks". The bonus-end screen is answered by its
+// advert button; the gift screen, with no advert to open it, by its "no thanks".
 TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
     struct Case {
         const char* screen;
         std::map<std::string, std::string> renames;
+        const char* advertPolicy = "available-success";
     } cases[] = {
         {"level-complete", {}},
         {"level-failed", {}},
         {"continue", {{"LevelFailed", "Continue"}, {"RetryButton", "NoThanksButton"}}},
+        {"bonus-end", {}},
+        {"gift", {}, "unavailable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         settings.seed = 3;  // the bot loses a few levels on the way
+        settings.advertPolicy = c.advertPolicy;
         settings.dataDir = temp / c.screen;
         if (!c.renames.empty()) RenameInGameScene(CopyContent(), c.renames);
         session = std::make_unique<runner::GameSession>(settings);
         const runner::ScreenPresses* row = runner::FindScreenPresses(c.screen);
         ASSERT_NE(row, nullptr);
-        CountClicks(row->buttons);
+        // The level-complete screen's new-skin pop-up is closed by a press of its own.
+        std::vector<const char*> rowButtons;
+        for (const char* b : row->buttons)
+            if (std::string_view(b) != "CloseButton") rowButtons.push_back(b);
+        CountClicks(rowButtons);
         std::vector<runner::LevelReport> played = Play(45);
-        int showings = 0, popUps = 0;
-        for (const runner::LevelReport& l : played) {
+        int showings = 0;
+        for (const runner::LevelReport& l : played)
             showings += static_cast<int>(std::count(l.screens.begin(), l.screens.end(), c.screen));
-            // A skin taken on the level-complete screen brings up its pop-up, closed by a press.
-            if (std::string_view(c.screen) == "level-complete")
-                for (const game::Prize& p : l.prizes) popUps += p.kind == "skin";
-        }
         EXPECT_GT(showings, 0);
-        EXPECT_EQ(clicks, showings + popUps) << "one press a showing, and one for each pop-up";
+        EXPECT_EQ(clicks, showings) << "one press a showing";
         EXPECT_FALSE(stalled) << stopReason;
         int won = 0;
         for (const runner::LevelReport& l : played) won += l.result == "won" || l.result == "skipped";
@@ -116,26 +121,39 @@ TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
     }
 }
 
-// The report's screens: a simple level won shows the level-complete screen, a lost one the
-// level-failed screen; each only after its own ending, and the last level (the goal reached)
-// none, as the run ends there.
+// The report's screens: a simple level won shows the level-complete screen (after the gift
+// screen when a gift was due: every tenth simple level, from the first), a coin level the
+// bonus-end screen, a lost one the level-failed screen (after the continue screen once the coins
+// pay for a skin); each only after its own ending, and the
+// last level (the goal reached) none, as the run ends there.
 TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
     settings.seed = 3;
     session = std::make_unique<runner::GameSession>(settings);
     std::vector<runner::LevelReport> played = Play(45);
     ASSERT_FALSE(played.empty());
-    int lost = 0;
+    int lost = 0, gifts = 0, simpleWon = 0;
     for (std::size_t i = 0; i + 1 < played.size(); ++i) {
         const runner::LevelReport& l = played[i];
         SCOPED_TRACE(l.scene + " " + l.result);
         if (l.result == "lost") {
             ++lost;
-            EXPECT_EQ(l.screens, (std::vector<std::string>{"level-failed"}));
+            // The continue screen first once the banked coins pay for a skin.
+            if (l.screens.size() == 2) {
+                EXPECT_EQ(l.screens.front(), "continue");
+            }
+            EXPECT_EQ(l.screens.back(), "level-failed");
+            EXPECT_LE(l.screens.size(), 2u);
         } else if (l.type == "Simple" && l.result == "won") {
-            EXPECT_EQ(l.screens, (std::vector<std::string>{"level-complete"}));
+            bool gift = simpleWon++ % 10 == 0;
+            gifts += gift;
+            EXPECT_EQ(l.screens, gift ? (std::vector<std::string>{"gift", "level-complete"})
+                                      : (std::vector<std::string>{"level-complete"}));
+        } else if (l.type == "Coins" && l.result == "won") {
+            EXPECT_EQ(l.screens, (std::vector<std::string>{"bonus-end"}));
         }
     }
     EXPECT_GT(lost, 0);
+    EXPECT_GT(gifts, 1);
     EXPECT_TRUE(played.back().screens.empty());
 }
 
@@ -149,7 +167,8 @@ TEST_F(ScreenFlow, AScreenWithoutARowStopsTheRunSayingWhichAndWhere) {
     EXPECT_TRUE(stalled);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].result, "won");
-    EXPECT_EQ(played[0].screens, (std::vector<std::string>{"key-chest"}));
+    // The first simple level won brings a gift, then the screen that stops the run.
+    EXPECT_EQ(played[0].screens, (std::vector<std::string>{"gift", "key-chest"}));
     EXPECT_NE(stopReason.find("\"key-chest\""), std::string::npos) << stopReason;
     EXPECT_NE(stopReason.find("level_0010"), std::string::npos) << stopReason;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "glue/GlobalVariables.h"
 #include "ui/Panel.h"
 #include "ui/Screens.h"
 
@@ -87,14 +88,39 @@ TEST_P(EveryEnding, ShowsItsScreenOrGoesOnByItselfWithinASecond) {
     }
 }
 
+// The Gift kind is never raised: a gift comes with a won simple level (GiftAvailable, below).
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryEnding,
                          ::testing::Values(EndingCase{LevelEndType::Default, "level-complete"},
                                            EndingCase{LevelEndType::Cases, "level-complete"},
-                                           EndingCase{LevelEndType::Coins, nullptr},
+                                           EndingCase{LevelEndType::Coins, "bonus-end"},
                                            EndingCase{LevelEndType::Boss, nullptr},
-                                           EndingCase{LevelEndType::Gift, nullptr},
                                            EndingCase{LevelEndType::Loose, "level-failed"}),
                          [](const auto& param) { return std::string(game::ToString(param.param.kind)); });
+
+// A won simple level that the game logic marks for a gift brings up the gift screen first, and
+// the level-complete screen only once the gift screen has been put away; unmarked, the
+// level-complete screen comes at once.
+class GiftRoute : public FlowTrees, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GiftRoute, AMarkedWinShowsTheGiftBeforeTheLevelCompleteScreen) {
+    bool marked = GetParam();
+    StartGame();
+    game::GlobalVariables::Set("GiftAvailable", marked);
+    End(LevelEndType::Default);
+    if (marked) {
+        ASSERT_TRUE(StepUntil([] { return IsUp("gift"); }, 1.5)) << "the gift never came up";
+        StepFor(2);
+        EXPECT_FALSE(IsUp("level-complete")) << "level complete waits for the gift";
+        engine::SceneObject* gift = Find("Gift");
+        ASSERT_NE(gift, nullptr);
+        gift->GetComponent<game::Panel>()->Hide(false);
+    }
+    EXPECT_TRUE(StepUntil([] { return IsUp("level-complete"); }, 2));
+    EXPECT_FALSE(IsUp("gift"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Marked, GiftRoute, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Gift" : "NoGift"; });
 
 // The game scene's continue screen, closed by the test as its "No thanks" would.
 class LossOffersContinue : public FlowTrees, public ::testing::WithParamInterface<bool> {};

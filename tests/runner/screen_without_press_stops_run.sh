@@ -16,5 +16,6 @@ sed -i 's/"name": "CompleteLevel"/"name": "KeyChest"/' "$work/content/scenes/Gam
 code=$?
 [ "$code" = 3 ] || { echo "exit status $code, not 3"; cat "$work/err.txt"; exit 1; }
 grep -q 'the screen "key-chest" came up after level_0010' "$work/err.txt" || { echo "no reason given:"; cat "$work/err.txt"; exit 1; }
-tr -d ' \n' < "$work/report.json" | grep -q '"screens":\["key-chest"\]' || { echo "the report lacks the screen"; exit 1; }
+# The first simple level won brings a gift first; the gift screen has its presses.
+tr -d ' \n' < "$work/report.json" | grep -q '"screens":\["gift","key-chest"\]' || { echo "the report lacks the screen"; exit 1; }
 echo "stopped with status 3: $(cat "$work/err.txt")"
