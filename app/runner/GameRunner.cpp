@@ -37,11 +37,15 @@ constexpr double PRESS_AGAIN_SECONDS = 0.5;
 
 // What a player presses, screen by screen. The level-complete screen: the new-skin pop-up's close
 // first, declining a skin last; the level-failed screen: its retry, or its skip when stuck; the
-// continue screen: going on without buying. Screens without a row stop the run when they come up.
+// continue screen: going on without buying; the boss-end screen: its gift's claim when the third
+// cup opens it, then OK; the tournament board: OK (the boss-end screen paid its prize). Screens
+// without a row stop the run when they come up.
 const ScreenPresses SCREEN_PRESSES[] = {
     {"level-complete", {"CloseButton", "NextRow", "CupRow", "ChestRow", "LoseItRow"}},
     {"level-failed", {"RetryButton"}, "SkipButton"},
     {"continue", {"NoThanksButton"}},
+    {"boss-end", {"BossEndClaimButton", "BossEndOkButton"}},
+    {"tournament", {"TournamentOkButton"}},
 };
 
 void Tag() {}

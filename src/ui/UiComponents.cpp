@@ -2,6 +2,8 @@
 
 #include "ui/ButtonContentOffset.h"
 #include "ui/CompleteLevelPanel.h"
+#include "ui/CupPanel.h"
+#include "ui/EndBossPanel.h"
 #include "ui/ContinuePanel.h"
 #include "ui/LevelFailedPanel.h"
 #include "ui/LevelProgressItem.h"
@@ -11,6 +13,7 @@
 #include "ui/ShotsBar.h"
 #include "ui/ShotsPanel.h"
 #include "ui/SkinProgressPanel.h"
+#include "ui/TournamentBoardPanel.h"
 #include "ui/UIScaler.h"
 
 namespace game {
@@ -28,6 +31,9 @@ void RegisterUiComponents() {
     OpenSkinPanel::Describe();
     CompleteLevelPanel::Describe();
     SaveNotice::Describe();
+    CupPanel::Describe();
+    EndBossPanel::Describe();
+    TournamentBoardPanel::Describe();
 }
 
 }  // namespace game

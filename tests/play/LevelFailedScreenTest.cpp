@@ -20,7 +20,7 @@ class LevelFailedScreen : public playtest::PlayFixture {};
 // The whole game with the bot: a lost level brings the screen up, the runner taps its retry
 // button through the interface, and the same level is played again.
 TEST_F(LevelFailedScreen, ALostLevelIsRetriedThroughTheScreensButton) {
-    settings.seed = 3;
+    settings.seed = 9;
     session = std::make_unique<runner::GameSession>(settings);
     int retries = 0, shownWithEmoji = 0;
     bool hooked = false;
@@ -37,7 +37,7 @@ TEST_F(LevelFailedScreen, ALostLevelIsRetriedThroughTheScreensButton) {
     };
     runner::GameRunSettings run;
     run.bot = true;
-    run.levels = 45;  // the bot loses a few on the way (seed 3)
+    run.levels = 45;  // the bot loses a few on the way (seed 9)
     run.maxGameSeconds = 1500;
     std::vector<runner::LevelReport> played = runner::GameRunner(*session, run).Run();
     int losses = 0;
@@ -57,13 +57,13 @@ TEST_F(LevelFailedScreen, ALostLevelIsRetriedThroughTheScreensButton) {
 TEST_F(LevelFailedScreen, AStuckPlayerSkipsTheLevelWhenTheAdvertPlays) {
     for (const char* policy : {"available-success", "unavailable"}) {
         SCOPED_TRACE(policy);
-        settings.seed = 3;
+        settings.seed = 9;
         settings.advertPolicy = policy;
         settings.dataDir = temp / policy;
         session = std::make_unique<runner::GameSession>(settings);
         runner::GameRunSettings run;
         run.bot = true;
-        run.levels = 45;  // the bot loses a few on the way (seed 3)
+        run.levels = 45;  // the bot loses a few on the way (seed 9)
         run.maxGameSeconds = 1500;
         run.skipAfterLossesInARow = 1;
         std::vector<runner::LevelReport> played = runner::GameRunner(*session, run).Run();

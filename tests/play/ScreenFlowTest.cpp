@@ -85,11 +85,12 @@ TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
     } cases[] = {
         {"level-complete", {}},
         {"level-failed", {}},
+        {"tournament", {}},
         {"continue", {{"LevelFailed", "Continue"}, {"RetryButton", "NoThanksButton"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        settings.seed = 3;  // the bot loses a few levels on the way
+        settings.seed = 9;  // the bot loses a few levels on the way
         settings.dataDir = temp / c.screen;
         if (!c.renames.empty()) RenameInGameScene(CopyContent(), c.renames);
         session = std::make_unique<runner::GameSession>(settings);
@@ -116,7 +117,7 @@ TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
 // level-failed screen; each only after its own ending, and the last level (the goal reached)
 // none, as the run ends there.
 TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
-    settings.seed = 3;
+    settings.seed = 9;
     session = std::make_unique<runner::GameSession>(settings);
     std::vector<runner::LevelReport> played = Play(45);
     ASSERT_FALSE(played.empty());
