@@ -24,7 +24,7 @@ class CupPanel : public engine::Component {
 public:
     static constexpr float STAGGER = 0.1f;  // seconds between one slot's zoom and the next
 
-    std::vector<engine::Ref<engine::ui::RectTransform>> cups;   // the slots, in order
+    std::vector<engine::Ref<engine::ui::RectTransform>> cups;       // the slots, in order
     std::vector<engine::Ref<engine::SceneObject>> cupEnabledIcons;  // each slot's won look
 
     // Reads the saved cup count; lights the slots won before the latest victory; shrinks every

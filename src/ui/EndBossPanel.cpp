@@ -1,8 +1,8 @@
 #include "ui/EndBossPanel.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "economy/Payouts.h"
 #include "economy/StatisticsManager.h"
@@ -68,12 +68,11 @@ void EndBossPanel::Awake() {
     _rewardToCommonSequence->OnComplete([self] {
         EndBossPanel* screen = self.Get();
         if (!screen) return;
-        engine::Tweens::DelayedCall(HIDE_AFTER_FLIGHT, [self] {
+        auto hide = [self] {
             if (EndBossPanel* s = self.Get())
                 if (Panel* p = s->panel.Get()) p->Hide(false);
-        })
-            .SetId(screen->GetInstanceId())
-            .SetLink(*screen);
+        };
+        engine::Tweens::DelayedCall(HIDE_AFTER_FLIGHT, hide).SetId(screen->GetInstanceId()).SetLink(*screen);
     });
     // However the screen goes, nothing of its prize stays held back on the counter.
     if (Panel* p = panel.Get())
@@ -105,7 +104,8 @@ void EndBossPanel::EnablePanel() {
         });
     };
     engine::ui::RectTransform* cup = achievedCup.rectTransform.Get();
-    engine::Tween grow = cup ? engine::NodeTweens::Scale(cup->GetSceneObject(), engine::Vec3(CUP_GROW_SCALE), CUP_GROW_DURATION)
+    engine::Tween grow = cup ? engine::NodeTweens::Scale(cup->GetSceneObject(), engine::Vec3(CUP_GROW_SCALE),
+                                                         CUP_GROW_DURATION)
                                    .SetEase(engine::Ease::OutQuad)
                                    .AlsoLink(*this)
                              : engine::Tweens::Wait(CUP_GROW_DURATION).SetLink(*this);
@@ -121,7 +121,8 @@ void EndBossPanel::InitState() {
     _claimed = {};
     _rewardCoinCount = 0;
     _flightStarted = false;
-    for (const engine::Ref<Panel>* row : {&okButton, &claimButton, &lightStreaks, &giftIcon, &skinIcon}) HideNow(*row);
+    for (const engine::Ref<Panel>* row : {&okButton, &claimButton, &lightStreaks, &giftIcon, &skinIcon})
+        HideNow(*row);
     if (CupPanel* row = cupPanel.Get()) row->Init();
     if (engine::ui::RectTransform* cup = achievedCup.rectTransform.Get()) {
         engine::Tweens::KillByLink(cup->GetSceneObject());
@@ -135,45 +136,47 @@ void EndBossPanel::InitState() {
 
 void EndBossPanel::MoveAchievedCup() {
     engine::Ref<EndBossPanel> self(this);
-    engine::Tweens::DelayedCall(CUP_MOVE_DELAY, [self] {
-        EndBossPanel* screen = self.Get();
-        if (!screen) return;
-        engine::ui::RectTransform* cup = screen->achievedCup.rectTransform.Get();
-        CupPanel* row = screen->cupPanel.Get();
-        const engine::ui::RectTransform* parent = cup ? ParentRect(*cup) : nullptr;
-        engine::ui::RectTransform* slot = row ? row->UnopenedSlot() : nullptr;
-        if (!cup || !parent || !slot) {
-            screen->ShowGiftIcon();
-            return;
-        }
-        engine::NodeTweens::Scale(cup->GetSceneObject(), engine::Vec3(1), CUP_MOVE_DURATION)
-            .SetEase(engine::Ease::InOutQuad)
-            .SetId(screen->GetInstanceId());
-        // The slot's centre in the units the cup is placed in (its parent's).
-        const engine::Vec2 scale = parent->ToScreen().scale;
-        const engine::Vec2 shift = (row->UnopenedPosition() - cup->ScreenRect().Center()) / scale;
-        engine::Ref<engine::ui::RectTransform> cupRef(cup);
-        engine::Tweens::FromTo(
-            [cupRef](engine::Vec2 p) {
-                if (engine::ui::RectTransform* c = cupRef.Get()) c->anchoredPosition = p;
-            },
-            cup->anchoredPosition, cup->anchoredPosition + shift, CUP_MOVE_DURATION)
-            .SetEase(engine::Ease::InOutQuad)
-            .SetLink(cup->GetSceneObject())
-            .AlsoLink(*screen)
-            .SetId(screen->GetInstanceId())
-            .OnComplete([self] {
-                if (EndBossPanel* s = self.Get()) s->ShowGiftIcon();
-            });
-    })
+    auto fly = [self] {
+        if (EndBossPanel* screen = self.Get()) screen->FlyCupToItsSlot();
+    };
+    engine::Tweens::DelayedCall(CUP_MOVE_DELAY, fly).SetId(GetInstanceId()).SetLink(*this);
+}
+
+void EndBossPanel::FlyCupToItsSlot() {
+    engine::ui::RectTransform* cup = achievedCup.rectTransform.Get();
+    CupPanel* row = cupPanel.Get();
+    const engine::ui::RectTransform* parent = cup ? ParentRect(*cup) : nullptr;
+    engine::ui::RectTransform* slot = row ? row->UnopenedSlot() : nullptr;
+    if (!cup || !parent || !slot) {
+        ShowGiftIcon();
+        return;
+    }
+    engine::NodeTweens::Scale(cup->GetSceneObject(), engine::Vec3(1), CUP_MOVE_DURATION)
+        .SetEase(engine::Ease::InOutQuad)
+        .SetId(GetInstanceId());
+    // The slot's centre in the units the cup is placed in (its parent's).
+    const engine::Vec2 scale = parent->ToScreen().scale;
+    const engine::Vec2 shift = (row->UnopenedPosition() - cup->ScreenRect().Center()) / scale;
+    engine::Ref<engine::ui::RectTransform> cupRef(cup);
+    engine::Ref<EndBossPanel> self(this);
+    auto place = [cupRef](engine::Vec2 p) {
+        if (engine::ui::RectTransform* c = cupRef.Get()) c->anchoredPosition = p;
+    };
+    engine::Tweens::FromTo(place, cup->anchoredPosition, cup->anchoredPosition + shift, CUP_MOVE_DURATION)
+        .SetEase(engine::Ease::InOutQuad)
+        .SetLink(cup->GetSceneObject())
+        .AlsoLink(*this)
         .SetId(GetInstanceId())
-        .SetLink(*this);
+        .OnComplete([self] {
+            if (EndBossPanel* s = self.Get()) s->ShowGiftIcon();
+        });
 }
 
 void EndBossPanel::SetArrowAlpha(float alpha) {
     arrow.SetAlpha(alpha);
     if (engine::ui::RectTransform* pointer = arrow.rectTransform.Get())
-        if (auto* group = pointer->GetComponent<engine::ui::CanvasGroup>()) group->alpha = std::clamp(alpha, 0.0f, 1.0f);
+        if (auto* group = pointer->GetComponent<engine::ui::CanvasGroup>())
+            group->alpha = std::clamp(alpha, 0.0f, 1.0f);
 }
 
 void EndBossPanel::PlayGift(const char* state) {
@@ -233,11 +236,10 @@ void EndBossPanel::OnClaim() {
     if (_cupCount != TOURNAMENT_CUPS || _prizeType != PrizeType::Undef) return;
     if (Panel* row = claimButton.Get()) row->Hide(false);
     engine::Ref<EndBossPanel> self(this);
-    engine::Tweens::DelayedCall(OK_AFTER_CLAIM, [self] {
+    auto offerOk = [self] {
         if (EndBossPanel* s = self.Get()) ShowRow(s->okButton);
-    })
-        .SetId(GetInstanceId())
-        .SetLink(*this);
+    };
+    engine::Tweens::DelayedCall(OK_AFTER_CLAIM, offerOk).SetId(GetInstanceId()).SetLink(*this);
     TournamentPrize prize = TournamentPrize::Draw();
     if (prize.type == PrizeType::Skin) {
         OpenSkinPerCup(prize.skinName);
@@ -292,8 +294,9 @@ void EndBossPanel::CoinsFlight() {
     flight.itemTemplate = coinIconTemplate;
     flight.parentTransform = canvasTransform;
     if (canvas && target) flight.endPos = MovedItemAnimation::PositionOf(*target, *canvas);
-    const engine::Vec3 start = canvas && coinIconTransform ? MovedItemAnimation::PositionOf(*coinIconTransform.Get(), *canvas)
-                                                           : flight.endPos;
+    const engine::Vec3 start = canvas && coinIconTransform
+                                   ? MovedItemAnimation::PositionOf(*coinIconTransform.Get(), *canvas)
+                                   : flight.endPos;
     engine::Ref<EndBossPanel> self(this);
     flight.beginPosFunc = [self, start](int) {
         EndBossPanel* s = self.Get();
@@ -312,7 +315,8 @@ void EndBossPanel::CoinsFlight() {
             EndBossPanel* s = self.Get();
             if (!s) return;
             s->_rewardCoinCount = begin + delta;
-            if (engine::ui::Text* value = s->coinValueText.Get()) value->text = fmt::format("{0}", s->_rewardCoinCount);
+            if (engine::ui::Text* value = s->coinValueText.Get())
+                value->text = fmt::format("{0}", s->_rewardCoinCount);
         };
         a.completeChangingValueAction = [landing] {
             if (landing) landing->Finish();

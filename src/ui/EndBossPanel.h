@@ -111,6 +111,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The achieved cup shrinks back and moves into the newest slot of the row.
+    void FlyCupToItsSlot();
     void SetArrowAlpha(float alpha);
     void PlayGift(const char* state);
     // Lands what is left of the coins in flight (the screen is leaving or showing again).

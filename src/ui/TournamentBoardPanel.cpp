@@ -1,9 +1,9 @@
 #include "ui/TournamentBoardPanel.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "core/GameLogic.h"
 #include "engine/SceneObject.h"
@@ -40,7 +40,9 @@ void TournamentBoardPanel::Prepare() {
     static const std::vector<std::optional<BossInfo>> NONE;
     const auto& bosses = GameLogic::IsInstanceCreated() ? GameLogic::Instance()->BossList() : NONE;
     const std::pair<engine::ui::Image*, engine::ui::Text*> places[BOSSES] = {
-        {boss1Icon.Get(), boss1Name.Get()}, {boss2Icon.Get(), boss2Name.Get()}, {boss3Icon.Get(), boss3Name.Get()}};
+        {boss1Icon.Get(), boss1Name.Get()},
+        {boss2Icon.Get(), boss2Name.Get()},
+        {boss3Icon.Get(), boss3Name.Get()}};
     for (std::size_t i = 0; i < BOSSES; ++i) {
         // Only what the list has: it may be shorter than the board, or hold an unknown boss.
         const BossInfo* boss = i < bosses.size() && bosses[i] ? &*bosses[i] : nullptr;
@@ -66,7 +68,8 @@ void TournamentBoardPanel::ChangeState() {
     if (board) board->SetInteger(BOSSES_DEFEATED_ID, defeated);
     if (defeated == BOSSES) {
         const EndBossPanel* payer = endBossPanel.Get();
-        const TournamentPrize* prize = payer && payer->ClaimedPrize().IsClaimed() ? &payer->ClaimedPrize() : nullptr;
+        const TournamentPrize* prize =
+            payer && payer->ClaimedPrize().IsClaimed() ? &payer->ClaimedPrize() : nullptr;
         if (prize && prize->type == TournamentPrize::PrizeType::Skin) {
             if (engine::SceneObject* c = skinContainer.Get()) c->SetActive(true);
             if (engine::ui::Image* icon = skinIcon.Get()) {

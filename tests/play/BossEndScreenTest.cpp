@@ -45,9 +45,13 @@ protected:
         screen->panel->Show(false);
         ASSERT_TRUE(StepUntil([this] { return Up(screen->giftIcon); }, 5)) << "the gift never came up";
     }
-    static bool Up(const engine::Ref<game::Panel>& p) { return p && p->IsShown() && p->GetSceneObject().ActiveInHierarchy(); }
+    static bool Up(const engine::Ref<game::Panel>& p) {
+        return p && p->IsShown() && p->GetSceneObject().ActiveInHierarchy();
+    }
     float Ring() const { return screen->giftIconProgress->fillAmount; }
-    std::string GiftState() const { return screen->giftIcon->GetComponent<engine::Animator>()->CurrentState(); }
+    std::string GiftState() const {
+        return screen->giftIcon->GetComponent<engine::Animator>()->CurrentState();
+    }
     // Taps the button of a row as a finger would.
     void Press(const engine::Ref<game::Panel>& row) {
         ASSERT_TRUE(Up(row));

@@ -6,10 +6,9 @@
 
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "PlayFixture.h"
 #include "economy/Payouts.h"
@@ -92,7 +91,8 @@ TEST_F(TournamentBoard, TheSecondVictoryOpensOnTheFirstAndMovesOn) {
     EXPECT_EQ(board->tournamentBoard->CurrentState(), "Boss State 2");
     EXPECT_EQ(Marks(), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"The Wall", "Big Mitt", "Iron Pads"}));
-    EXPECT_EQ(Pictures(), (std::vector<std::string>{"Sprites/Bosses/Boss01", "Sprites/Bosses/Boss02", "Sprites/Bosses/Boss03"}));
+    EXPECT_EQ(Pictures(), (std::vector<std::string>{"Sprites/Bosses/Boss01", "Sprites/Bosses/Boss02",
+                                                    "Sprites/Bosses/Boss03"}));
     EXPECT_FALSE(board->skinContainer->ActiveSelf());
     EXPECT_FALSE(board->coinContainer->ActiveSelf());
     StepFor(0.5);
@@ -147,7 +147,8 @@ class ThirdVictory : public TournamentBoard, public ::testing::WithParamInterfac
 
 TEST_P(ThirdVictory, ATournamentPaysOnce) {
     const bool skinLeft = GetParam();
-    StatisticsManager::Configure(engine::DataFolder(settings.dataDir), std::make_shared<engine::DirectWriter>());
+    StatisticsManager::Configure(engine::DataFolder(settings.dataDir),
+                                 std::make_shared<engine::DirectWriter>());
     StatisticsManager::SetCupCount(2);
     StatisticsManager::BossProgress().levelNumList = {1, 2, 3};
     StatisticsManager::Save();
@@ -160,7 +161,8 @@ TEST_P(ThirdVictory, ATournamentPaysOnce) {
     ASSERT_TRUE(StepUntilHeld());
     MakeThrows(1, {0, 0.15f, 4});
     game::GameEvents::OnBossIsDead();
-    ASSERT_TRUE(StepUntil([this] { return Up(endBoss->claimButton.Get()); }, 10)) << "no claim on the boss-end screen";
+    ASSERT_TRUE(StepUntil([this] { return Up(endBoss->claimButton.Get()); }, 10))
+        << "no claim on the boss-end screen";
     StepFor(0.4);
     Press(endBoss->claimButton.Get());
     ASSERT_TRUE(StepUntil([this] { return Up(endBoss->okButton.Get()); }, 3));
@@ -174,7 +176,8 @@ TEST_P(ThirdVictory, ATournamentPaysOnce) {
     if (skinLeft) {
         EXPECT_TRUE(board->skinContainer->ActiveSelf());
         EXPECT_FALSE(board->coinContainer->ActiveSelf());
-        EXPECT_EQ(board->skinIcon->sprite, game::AddressableManager::Instance()->Get(prize.skinName)->iconSprite);
+        EXPECT_EQ(board->skinIcon->sprite,
+                  game::AddressableManager::Instance()->Get(prize.skinName)->iconSprite);
         EXPECT_EQ(StatisticsManager::CupCount(), 0);
     } else {
         EXPECT_TRUE(board->coinContainer->ActiveSelf());

@@ -21,11 +21,13 @@ class CupRow : public uitest::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        StatisticsManager::Configure(engine::DataFolder(temp.Path() / "data"), std::make_shared<engine::DirectWriter>());
+        StatisticsManager::Configure(engine::DataFolder(temp.Path() / "data"),
+                                     std::make_shared<engine::DirectWriter>());
         engine::ui::RectTransform* row = Element("CupRow", nullptr, {0, 0}, {640, 190});
         cups = row->GetSceneObject().AddComponent<game::CupPanel>();
         for (int i = 0; i < 3; ++i) {
-            engine::ui::RectTransform* slot = Element("Cup", &row->GetSceneObject(), {(i - 1) * 210.0f, 0}, {170, 170});
+            engine::ui::RectTransform* slot =
+                Element("Cup", &row->GetSceneObject(), {(i - 1) * 210.0f, 0}, {170, 170});
             engine::ui::RectTransform* won = Element("Won", &slot->GetSceneObject());
             cups->cups.emplace_back(slot);
             cups->cupEnabledIcons.emplace_back(&won->GetSceneObject());
@@ -49,9 +51,12 @@ TEST_F(CupRow, TheSavedCountLightsTheCupsWonBeforeAndMarksTheNewestSlot) {
         int saved;
         std::vector<bool> won;
         int landing;
-    } cases[] = {{1, {false, false, false}, 0}, {2, {true, false, false}, 1}, {3, {true, true, false}, 2},
+    } cases[] = {{1, {false, false, false}, 0},
+                 {2, {true, false, false}, 1},
+                 {3, {true, true, false}, 2},
                  // Outside the row: nothing lit, and the cup lands in the nearest slot.
-                 {0, {false, false, false}, 0}, {5, {true, true, true}, 2}};
+                 {0, {false, false, false}, 0},
+                 {5, {true, true, true}, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         StatisticsManager::SetCupCount(c.saved);
