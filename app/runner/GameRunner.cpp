@@ -39,15 +39,18 @@ constexpr double PRESS_AGAIN_SECONDS = 0.5;
 // first, taking a skin by its advert before declining it; the level-failed screen: its retry, or
 // its skip when stuck; the continue screen: going on without buying; the bonus-end screen: the
 // coins multiplied by the advert, else taken as they are; the gift screen: opened by its advert,
-// then collected, or left without it when no advert can open it. An advert button is not
-// pressable while no advert is ready, so the next of its row is pressed then. Screens without a
-// row stop the run when they come up.
+// then collected, or left without it when no advert can open it; the boss-end screen: its gift's
+// claim when the third cup opens it, then OK; the tournament board: OK (the boss-end screen paid
+// its prize). An advert button is not pressable while no advert is ready, so the next of its row
+// is pressed then. Screens without a row stop the run when they come up.
 const ScreenPresses SCREEN_PRESSES[] = {
     {"level-complete", {"CloseButton", "NextRow", "CupRow", "ChestRow", "GetItRow", "LoseItRow"}},
     {"level-failed", {"RetryButton"}, "SkipButton"},
     {"continue", {"NoThanksButton"}},
     {"bonus-end", {"BonusRewardButton", "BonusNoThanksButton"}},
     {"gift", {"GiftOpenButton", "GiftCollectButton", "GiftCloseButton"}},
+    {"boss-end", {"BossEndClaimButton", "BossEndOkButton"}},
+    {"tournament", {"TournamentOkButton"}},
 };
 
 void Tag() {}

@@ -11,10 +11,14 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/World.h"
+#include "economy/StatisticsManager.h"
 #include "progression/AddressableManager.h"
+#include "progression/LevelManager.h"
+#include "progression/LevelSelectionLogic.h"
 #include "runner/Presses.h"
 #include "runner/ScreenWatch.h"
 #include "ui/CompleteLevelPanel.h"
+#include "ui/EndBossPanel.h"
 #include "ui/Panel.h"
 #include "ui/Screens.h"
 
@@ -78,6 +82,30 @@ ScreenRun ScreenRunner::Run() {
     return run;
 }
 
+// The tournament's screens open as after a boss victory: a saved cup count of 1 to 3 as it is,
+// none yet as the third (so the gift is full), and a boss queue (the catalogue's first bosses when
+// none was chosen yet) from which the game logic builds its list. The board comes up as the flow
+// brings it after the boss-end screen: that screen's claim is made first, paying its prize.
+void ScreenRunner::OpenTournament(bool board) {
+    using game::StatisticsManager;
+    int cups = StatisticsManager::CupCount();
+    if (cups < 1 || cups > game::EndBossPanel::TOURNAMENT_CUPS) StatisticsManager::SetCupCount(game::EndBossPanel::TOURNAMENT_CUPS);
+    std::vector<int>& queue = StatisticsManager::BossProgress().levelNumList;
+    if (queue.empty()) {
+        for (int number : game::LevelManager::Instance()->GetNumberList(game::LevelType::Boss)) {
+            if (static_cast<int>(queue.size()) == game::BossSelectionLogic::BOSS_QUEUE_SIZE) break;
+            queue.push_back(number);
+        }
+    }
+    StatisticsManager::Save();
+    game::GameLogic::Instance()->FillBossList();
+    if (!board) return;
+    auto* endBoss = engine::World::Get().FindObjectOfType<game::EndBossPanel>(true);
+    if (!endBoss) return;
+    endBoss->InitState();
+    endBoss->OnClaim();
+}
+
 // Shows the screen as the game's flow would, with what it reads set up first.
 void ScreenRunner::Open() {
     const game::ScreenInfo& screen = *game::FindScreen(_settings.screen);
@@ -98,6 +126,8 @@ void ScreenRunner::Open() {
             _session.Step();
         }
         complete->OnCompleteLevel();
+    } else if (screen.name == "boss-end" || screen.name == "tournament") {
+        OpenTournament(screen.name == "tournament");
     }
     // The bonus-end and gift screens prepare themselves as their show starts (the layout binds
     // that): the bonus-end screen reads the starting stage's reward and coins, the gift screen

@@ -36,6 +36,7 @@ public:
 
 private:
     void Open();
+    void OpenTournament(bool board);
     GameSession& _session;
     ScreenSettings _settings;
 };

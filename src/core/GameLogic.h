@@ -49,6 +49,7 @@ public:
     static constexpr const char* FELL_UNDER_ICE = "disk fell under the ice!";
     static constexpr const char* AD_REWARDED_SKIP = "ad_rewarded_skip";
     static constexpr int SECTOR_COUNT = 8;  // throw directions of a new component
+    static constexpr int TOURNAMENT_BOSSES = 3;
 
     // Serialized settings.
     engine::DesignerEvent<engine::SceneObject*> collectCoinEvent;
@@ -76,6 +77,8 @@ public:
     void SetIsSuper(bool value);
     const std::vector<engine::Ref<PlayerPlace>>& PlayerPlaceList() const;
     const std::string& LooseDesc() const { return _looseDesc; }
+    // Bosses defeated in this tournament, 0 to 3: the saved cup count as the level began, plus
+    // the victory that ended it.
     int DefeatedBossIndex() const { return _defeatedBossIndex; }
     const std::vector<std::optional<BossInfo>>& BossList() const { return _bossList; }
     Level* CurrentLevelObject() const { return _levelObject.Get(); }
@@ -103,6 +106,10 @@ public:
     // Collected in this level and not yet banked: what the counter adds to the saved balance.
     int UnbankedCoinCount() const { return _collectedCoinsBanked ? 0 : _collectedCoinCount; }
     void RotatePlayersToCamera();
+    // The tournament from the saved state: the defeated count becomes the saved cup count, and
+    // the boss list is built again from the saved boss queue when it is empty or the count has
+    // changed under it. Run at every level start.
+    void FillBossList();
     int GetCollectedCoinCount() const { return _collectedCoinCount; }
     int GetCollectedKeyCount() const { return _collectedKeyCount; }
     int GetRestCoinCount() const { return _coinOnStageCount - _collectedCoinCount; }
@@ -141,7 +148,6 @@ private:
     void StartGame();
     engine::Coroutine CheckCameraInBounds();
     void SetupPlayerTimeForAll();
-    void FillBossList();
     void HideCoin(engine::SceneObject* object);
     void HideKey(engine::SceneObject* object);
     void HideDiskUnderHole(IceHole& hole);

@@ -54,7 +54,8 @@ void GameLogic::OnConstruct() {
     GameEvents::DiskTrigger.Subscribe(this, &GameLogic::DiskTriggerEnter);
     GameEvents::DiskCollision.Subscribe(this, &GameLogic::DiskCollisionEnter);
     GameEvents::BossIsDead.Subscribe(this, &GameLogic::BossIsDead);
-    _defeatedBossIndex = StatisticsManager::BossProgress().currentIndex;
+    // The saved cup count is the tournament's progress; the count in memory starts from it.
+    _defeatedBossIndex = std::clamp(StatisticsManager::CupCount(), 0, TOURNAMENT_BOSSES);
     // The trajectory strip starts at the place that holds the puck.
     DiskPrediction::SetHolderSource([this] { return sourcePlayerPlace.Get(); }, this);
 }
@@ -149,10 +150,14 @@ void GameLogic::SetupPlayerTimeForAll() {
 }
 
 void GameLogic::FillBossList() {
-    if (_defeatedBossIndex > 2) {
-        _defeatedBossIndex = 0;
-        _bossList.clear();
-    }
+    // The defeated count follows the saved cup count: a count that has gone back (a new
+    // tournament after the third cup, or one started again for new bosses) begins a new list,
+    // and a count that disagrees with the list's (a restart after a boss was skipped, which
+    // moves the boss queue on without a cup) takes the saved one, so the board and the cup row
+    // never tell two different stories.
+    const int cups = std::clamp(StatisticsManager::CupCount(), 0, TOURNAMENT_BOSSES);
+    if (_defeatedBossIndex >= TOURNAMENT_BOSSES || _defeatedBossIndex != cups) _bossList.clear();
+    _defeatedBossIndex = cups;
     if (!_bossList.empty()) return;
     if (!LevelManager::IsInstanceCreated() || !AddressableManager::IsInstanceCreated()) return;
     const auto& bosses = AddressableManager::Instance()->GetBossList().bossInfoList;

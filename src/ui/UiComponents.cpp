@@ -2,6 +2,8 @@
 
 #include "ui/ButtonContentOffset.h"
 #include "ui/CompleteLevelPanel.h"
+#include "ui/CupPanel.h"
+#include "ui/EndBossPanel.h"
 #include "ui/ContinuePanel.h"
 #include "ui/EndBonusLevelPanelController.h"
 #include "ui/GiftPanel.h"
@@ -14,6 +16,7 @@
 #include "ui/ShotsBar.h"
 #include "ui/ShotsPanel.h"
 #include "ui/SkinProgressPanel.h"
+#include "ui/TournamentBoardPanel.h"
 #include "ui/UIScaler.h"
 
 namespace game {
@@ -34,6 +37,9 @@ void RegisterUiComponents() {
     QualityToggle::Describe();
     EndBonusLevelPanelController::Describe();
     GiftPanel::Describe();
+    CupPanel::Describe();
+    EndBossPanel::Describe();
+    TournamentBoardPanel::Describe();
 }
 
 }  // namespace game

@@ -363,6 +363,30 @@ TEST_F(PlayFixture, ThreeCupsStartANewTournamentAtTheNextLevel) {
     EXPECT_EQ(Logic().BossList()[2]->sceneName, "boss_level_0003");
 }
 
+// A boss skipped by its advert after losses moves the boss queue on without a cup, so after a
+// restart the queue's position and the saved cups differ. The defeated count the board shows is
+// taken from the saved cups, as the cup row's: the next victory makes both two, never a full
+// board over a row of two cups.
+TEST_F(PlayFixture, AfterARestartTheDefeatedBossesAreTheSavedCups) {
+    using game::StatisticsManager;
+    StatisticsManager::Configure(engine::DataFolder(settings.dataDir), std::make_shared<engine::DirectWriter>());
+    StatisticsManager::SetCupCount(1);
+    StatisticsManager::BossProgress().currentIndex = 2;
+    StatisticsManager::BossProgress().levelNumList = {1, 2, 3};
+    StatisticsManager::Save();
+    StatisticsManager::ResetForTests();
+
+    StartStage("test_stage_boss");
+    EXPECT_EQ(Logic().DefeatedBossIndex(), 1);
+    EXPECT_EQ(Logic().BossList().size(), 3u);
+    ASSERT_TRUE(StepUntilHeld());
+    MakeThrows(1, BOSS_STAGE_PARK);
+    GameEvents::OnBossIsDead();
+    ASSERT_TRUE(StepUntilState(GameState::WinLevel, 2));
+    EXPECT_EQ(StatisticsManager::CupCount(), 2);
+    EXPECT_EQ(Logic().DefeatedBossIndex(), 2);
+}
+
 // The reward of a coin level over a throw-count range set empty at run time (loading refuses
 // one): nothing to map from, so the start of the reward range, never a NaN cut to an integer;
 // a reward too large for an integer stops at the largest one.

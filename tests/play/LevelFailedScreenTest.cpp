@@ -21,7 +21,7 @@ class LevelFailedScreen : public playtest::PlayFixture {};
 // The whole game with the bot: a lost level brings the screen up, the runner taps its retry
 // button through the interface, and the same level is played again.
 TEST_F(LevelFailedScreen, ALostLevelIsRetriedThroughTheScreensButton) {
-    settings.seed = 3;
+    settings.seed = 9;
     session = std::make_unique<runner::GameSession>(settings);
     int retries = 0, shownWithEmoji = 0;
     bool hooked = false;

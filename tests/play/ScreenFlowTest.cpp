@@ -87,13 +87,14 @@ TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
     } cases[] = {
         {"level-complete", {}},
         {"level-failed", {}},
+        {"tournament", {}},
         {"continue", {{"LevelFailed", "Continue"}, {"RetryButton", "NoThanksButton"}}},
         {"bonus-end", {}},
         {"gift", {}, "unavailable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        settings.seed = 3;  // the bot loses a few levels on the way
+        settings.seed = 9;  // the bot loses a few levels on the way
         settings.advertPolicy = c.advertPolicy;
         settings.dataDir = temp / c.screen;
         if (!c.renames.empty()) RenameInGameScene(CopyContent(), c.renames);
@@ -127,7 +128,7 @@ TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
 // pay for a skin); each only after its own ending, and the
 // last level (the goal reached) none, as the run ends there.
 TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
-    settings.seed = 3;
+    settings.seed = 9;
     session = std::make_unique<runner::GameSession>(settings);
     std::vector<runner::LevelReport> played = Play(45);
     ASSERT_FALSE(played.empty());

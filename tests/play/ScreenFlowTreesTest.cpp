@@ -2,7 +2,9 @@
 // or, where its screen is still to come, goes on by itself as that screen's button would; and
 // the offers and the coin timer during play.
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "PlayFixture.h"
 #include "core/GameManager.h"
@@ -93,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryEnding,
                          ::testing::Values(EndingCase{LevelEndType::Default, "level-complete"},
                                            EndingCase{LevelEndType::Cases, "level-complete"},
                                            EndingCase{LevelEndType::Coins, "bonus-end"},
-                                           EndingCase{LevelEndType::Boss, nullptr},
+                                           EndingCase{LevelEndType::Boss, "boss-end"},
                                            EndingCase{LevelEndType::Loose, "level-failed"}),
                          [](const auto& param) { return std::string(game::ToString(param.param.kind)); });
 
@@ -121,6 +123,44 @@ TEST_P(GiftRoute, AMarkedWinShowsTheGiftBeforeTheLevelCompleteScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Marked, GiftRoute, ::testing::Bool(),
                          [](const auto& param) { return param.param ? "Gift" : "NoGift"; });
+
+// A boss ending: the boss-end screen, then the tournament board, and the game goes on once the
+// board is closed. Without the board (or without either screen) it goes on all the same.
+struct BossEndingCase {
+    const char* name;
+    std::vector<const char*> missing;  // panel objects taken out of the game scene
+    std::vector<const char*> screens;  // what comes up, in order, each closed in turn
+};
+
+class BossEnding : public FlowTrees, public ::testing::WithParamInterface<BossEndingCase> {};
+
+TEST_P(BossEnding, ShowsItsScreensInTurnAndGoesOnOnceAfterTheLast) {
+    StartGame();
+    for (const char* name : GetParam().missing) {
+        engine::SceneObject* object = Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        object->SetName(std::string(name) + "Gone");
+    }
+    std::size_t before = loadEnds->Count();
+    End(LevelEndType::Boss);
+    for (const char* screen : GetParam().screens) {
+        ASSERT_TRUE(StepUntil([&] { return IsUp(screen); }, 1.5)) << screen << " never came up";
+        StepFor(1);
+        EXPECT_EQ(loadEnds->Count(), before) << "the game went on under " << screen;
+        Find(game::FindScreen(screen)->panelObject.data())->GetComponent<game::Panel>()->Hide(true);
+    }
+    ASSERT_TRUE(StepUntil([&] { return loadEnds->Count() > before; }, 3)) << "the game never went on";
+    EXPECT_TRUE(game::ShownScreens().empty());
+    StepFor(2);
+    EXPECT_EQ(loadEnds->Count(), before + 1) << "it went on once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BossEnding,
+                         ::testing::Values(BossEndingCase{"Both", {}, {"boss-end", "tournament"}},
+                                           BossEndingCase{"NoBoard", {"Tournament"}, {"boss-end"}},
+                                           BossEndingCase{"NoBossEnd", {"BossEnd"}, {"tournament"}},
+                                           BossEndingCase{"Neither", {"BossEnd", "Tournament"}, {}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The game scene's continue screen, closed by the test as its "No thanks" would.
 class LossOffersContinue : public FlowTrees, public ::testing::WithParamInterface<bool> {};

@@ -60,6 +60,28 @@ TEST(WholeGame, AFreshGamePlaysTheChapterOrderAndRepeatsLostLevelsInPlace) {
     EXPECT_EQ(game::StatisticsManager::CompletedSimpleLevelCount(), 7);
 }
 
+// Three boss levels make a tournament: each brings up the boss-end screen and the board, the
+// third pays the tournament's prize once (the first cup skin), and its cups are done.
+TEST(WholeGame, ATournamentOfThreeBossesPaysItsPrizeOnce) {
+    testsupport::TempDir temp;
+    std::vector<LevelReport> played = PlayGame(temp.Path() / "data", 25, 3);
+    std::vector<int> cupsWon;
+    std::vector<game::Prize> prizes;
+    for (const LevelReport& l : played) {
+        for (const game::Prize& p : l.prizes) {
+            if (p.kind == "cups") cupsWon.push_back(l.number);
+            if (p.kind == "skin" && l.type == "Boss") prizes.push_back(p);  // the tournament's
+        }
+        if (l.type != "Boss" || l.result != "won") continue;
+        EXPECT_EQ(l.screens, (std::vector<std::string>{"boss-end", "tournament"})) << l.scene;
+    }
+    EXPECT_EQ(cupsWon, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(prizes.size(), 1u);
+    EXPECT_EQ(prizes[0].name, "Player14") << "the first skin won with cups";
+    EXPECT_EQ(game::StatisticsManager::CupCount(), 0);
+    EXPECT_EQ(game::StatisticsManager::Consumable().purchasedPlayerSkins.count(prizes[0].name), 1u);
+}
+
 TEST(WholeGame, QuittingAndStartingAgainWithTheSameDataResumesTheSelection) {
     testsupport::TempDir temp;
     std::vector<LevelReport> first = PlayGame(temp.Path() / "data", 6);

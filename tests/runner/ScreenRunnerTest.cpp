@@ -96,6 +96,36 @@ TEST_F(ScreenRunnerTest, TheLevelCompleteScreenShowsTheSavedProgress) {
     EXPECT_EQ(header, "level 7");
 }
 
+// The tournament's screens open as after a boss victory: with no cup saved yet, as after the
+// third, so the boss-end screen offers its gift's claim; the board comes up after that claim
+// (which paid the prize); a saved count of 1 to 3 is the one shown.
+TEST_F(ScreenRunnerTest, TheTournamentsScreensOpenAsAfterAVictory) {
+    runner::ScreenRun run = Open("boss-end", 6, "5.5 BossEndClaimButton\n");
+    EXPECT_EQ(run.upAtEnd, (std::vector<std::string>{"boss-end"}));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"BossEndClaimButton"}));
+    EXPECT_EQ(game::StatisticsManager::CupCount(), 0) << "the prize, a skin, ends the tournament";
+    EXPECT_EQ(game::StatisticsManager::Consumable().purchasedPlayerSkins.count("Player14"), 1u);
+    game::StatisticsManager::ResetForTests();
+
+    settings.dataDir = temp / "board";
+    run = Open("tournament", 3);
+    EXPECT_EQ(run.upAtEnd, (std::vector<std::string>{"tournament"}));
+    EXPECT_EQ(game::StatisticsManager::Consumable().selectedPlayerSkin, "Player14");
+    game::StatisticsManager::ResetForTests();
+
+    {
+        settings.dataDir = temp / "second";
+        runner::GameSession session(settings);
+        game::StatisticsManager::SetCupCount(1);
+        session.Save();
+    }
+    game::StatisticsManager::ResetForTests();
+    clicked.clear();
+    run = Open("boss-end", 6, "5.5 BossEndClaimButton\n5.5 BossEndOkButton\n");
+    EXPECT_EQ(clicked, (std::vector<std::string>{"BossEndOkButton"})) << "nothing to claim with one cup";
+    EXPECT_EQ(game::StatisticsManager::CupCount(), 1);
+}
+
 TEST_F(ScreenRunnerTest, AnUnknownNameOrAScreenNotInTheGameSceneIsRefused) {
     struct Case {
         const char* screen;
