@@ -38,11 +38,15 @@ constexpr double PRESS_AGAIN_SECONDS = 0.5;
 // What a player presses, screen by screen. The level-complete screen: the new-skin pop-up's close
 // first, taking a skin by its advert before declining it (the take is not pressable while no
 // advert is ready); the level-failed screen: its retry, or its skip when stuck; the
-// continue screen: going on without buying. Screens without a row stop the run when they come up.
+// continue screen: going on without buying; the store and the settings (opened by a script's
+// presses): closing them, the store's new-skin pop-up first. Screens without a row stop the run
+// when they come up.
 const ScreenPresses SCREEN_PRESSES[] = {
     {"level-complete", {"CloseButton", "NextRow", "CupRow", "ChestRow", "GetItRow", "LoseItRow"}},
     {"level-failed", {"RetryButton"}, "SkipButton"},
     {"continue", {"NoThanksButton"}},
+    {"store", {"StoreNewSkinCloseButton", "StoreCloseButton"}},
+    {"settings", {"SettingsCloseButton"}},
 };
 
 void Tag() {}

@@ -17,6 +17,7 @@
 #include "ui/CompleteLevelPanel.h"
 #include "ui/Panel.h"
 #include "ui/Screens.h"
+#include "ui/SettingsPanelController.h"
 
 namespace runner {
 
@@ -99,6 +100,15 @@ void ScreenRunner::Open() {
         }
         complete->OnCompleteLevel();
     }
+    if (screen.name == "settings") {
+        // The drawer is what the settings button opens: it brings its screen up and slides out.
+        auto* drawer = panel->GetSceneObject().GetComponentInChildren<game::SettingsPanelController>(true);
+        if (!drawer) throw std::runtime_error("the settings screen has no SettingsPanelController");
+        spdlog::info("the screen {} is shown at {:.2f} s", screen.name, engine::Time::FrameTime());
+        drawer->ShowSettings();
+        return;
+    }
+    // The store is prepared by its own show (its pages built and refreshed from the saved state).
     spdlog::info("the screen {} is shown at {:.2f} s", screen.name, engine::Time::FrameTime());
     panel->Show(false);
 }
