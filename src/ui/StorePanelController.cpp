@@ -83,12 +83,10 @@ void StorePanelController::Update() {
 void StorePanelController::OnTouchDown(const engine::Vec2& position) {
     engine::ui::RectTransform* area = viewport.Get();
     if (!area || !engine::ui::UiSystem::IsLaidOut(*area) || !area->ScreenRect().Contains(position)) return;
-    // Presses on what lies over the pages (the new-skin pop-up) are theirs.
+    // Presses on a panel of its own over the pages (the new-skin pop-up) are that panel's.
     engine::ui::RectTransform* hit = engine::ui::UiSystem::Hit(position);
-    for (engine::Node* n = hit ? &hit->GetNode() : nullptr; n; n = n->Parent()) {
-        if (n == &area->GetNode()) break;
-        if (!n->Parent()) return;
-    }
+    for (engine::Node* n = hit ? &hit->GetNode() : nullptr; n && n != &GetNode(); n = n->Parent())
+        if (n->Owner().GetComponent<Panel>()) return;
     _isPointerDown = true;
     _scrollValueOnDown = _scrollValue;
     _pointerOnDown = position;
