@@ -158,6 +158,32 @@ TEST_F(StoreScreen, CoinsBuyOneNewCoinSkinWornAtOnce) {
     EXPECT_TRUE(CoinPage().buyButton->GetComponent<game::Panel>()->IsShown());
 }
 
+// The last coin skin bought, nothing is left to sell: the buy button stays away after the
+// pop-up, and a purchase asked for anyway takes nothing.
+TEST_F(StoreScreen, AfterTheLastCoinSkinTheBuyButtonStaysHidden) {
+    const std::vector<std::string>& skins = game::AddressableManager::Instance()->GetPlayerPerCoinsList();
+    ASSERT_GE(skins.size(), 2u);
+    for (std::size_t i = 0; i + 1 < skins.size(); ++i) StatisticsManager::Consumable().purchasedPlayerSkins.insert(skins[i]);
+    StatisticsManager::SetCoinsCount(100000);
+    OpenStore();
+    StepFor(0.5);
+    Press("StoreBuyButton");
+    StepFor(4);
+    EXPECT_EQ(StatisticsManager::Consumable().selectedPlayerSkin, skins.back());
+    Press("StoreNewSkinCloseButton");
+    StepFor(1);
+    EXPECT_FALSE(CoinPage().buyButton->GetComponent<game::Panel>()->IsShown());
+    const int coins = StatisticsManager::CoinsCount();
+    CoinPage().TryBuy();
+    StepFor(4);
+    EXPECT_EQ(StatisticsManager::CoinsCount(), coins);
+    store->Close();
+    StepFor(1);
+    OpenStore();
+    StepFor(1);
+    EXPECT_FALSE(CoinPage().buyButton->GetComponent<game::Panel>()->IsShown()) << "nor when the store opens again";
+}
+
 // A purchase is one purchase however often it is asked for while it runs, and never takes
 // coins the balance does not hold.
 TEST_F(StoreScreen, APurchaseTakesThePriceOnceAndOnlyFromABalanceThatCoversIt) {
