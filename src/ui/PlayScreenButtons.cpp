@@ -17,7 +17,8 @@ void PlayScreenButtons::Start() {
 
 bool PlayScreenButtons::AnyScreenUp() const {
     for (const auto& ref : _screens)
-        if (const Panel* p = ref.Get(); p && p->IsShown() && p->GetSceneObject().ActiveInHierarchy()) return true;
+        if (const Panel* p = ref.Get(); p && p->IsShown() && p->GetSceneObject().ActiveInHierarchy())
+            return true;
     return false;
 }
 
@@ -34,7 +35,9 @@ void PlayScreenButtons::Update() {
 }
 
 void PlayScreenButtons::Describe() {
-    engine::data::ComponentRegistry::Get().Add<PlayScreenButtons>("PlayScreenButtons").Field("buttons", &PlayScreenButtons::buttons);
+    engine::data::ComponentRegistry::Get()
+        .Add<PlayScreenButtons>("PlayScreenButtons")
+        .Field("buttons", &PlayScreenButtons::buttons);
 }
 
 }  // namespace game

@@ -18,8 +18,10 @@ void SettingsPanelController::EnsureInit() {
     _initialised = true;
     _rectTransform = engine::Ref<engine::ui::RectTransform>(GetComponent<engine::ui::RectTransform>());
     _canvasGroup = engine::Ref<engine::ui::CanvasGroup>(GetComponent<engine::ui::CanvasGroup>());
-    if (engine::ui::RectTransform* rect = _rectTransform.Get()) _initAnchoredPosition = rect->anchoredPosition;
-    if (engine::ui::Toggle* toggle = vibrationToggle.Get()) toggle->SetIsOn(!GameManager::IsVibrationActive(), false);
+    if (engine::ui::RectTransform* rect = _rectTransform.Get())
+        _initAnchoredPosition = rect->anchoredPosition;
+    if (engine::ui::Toggle* toggle = vibrationToggle.Get())
+        toggle->SetIsOn(!GameManager::IsVibrationActive(), false);
 }
 
 void SettingsPanelController::ToggleSettings() {
@@ -58,11 +60,14 @@ void SettingsPanelController::Slide(const engine::Vec2& to, bool opened) {
     _slide.Kill();
     engine::Ref<SettingsPanelController> self(this);
     engine::Ref<engine::ui::RectTransform> rectRef(rect);
-    _slide = engine::Tweens::To([rectRef] { return rectRef ? rectRef->anchoredPosition : engine::Vec2{0, 0}; },
-                                [rectRef](engine::Vec2 v) {
-                                    if (engine::ui::RectTransform* r = rectRef.Get()) r->anchoredPosition = v;
-                                },
-                                to, duration)
+    _slide = engine::Tweens::To(
+                 [rectRef] {
+                     return rectRef ? rectRef->anchoredPosition : engine::Vec2{0, 0};
+                 },
+                 [rectRef](engine::Vec2 v) {
+                     if (engine::ui::RectTransform* r = rectRef.Get()) r->anchoredPosition = v;
+                 },
+                 to, duration)
                  .SetEase(ease)
                  .OnComplete([self, opened] {
                      SettingsPanelController* c = self.Get();
@@ -70,7 +75,8 @@ void SettingsPanelController::Slide(const engine::Vec2& to, bool opened) {
                      c->SetInteractable(true);
                      c->_isOpened = opened;
                      if (opened) return;
-                     if (engine::ui::Button* close = c->closeSettingsButton.Get()) close->GetSceneObject().SetActive(false);
+                     if (engine::ui::Button* close = c->closeSettingsButton.Get())
+                         close->GetSceneObject().SetActive(false);
                      if (Panel* screen = c->panel.Get()) screen->Hide(true);
                  })
                  .SetLink(*this);

@@ -1,9 +1,9 @@
 #include "ui/StoreByCoinsPanel.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <string>
-
-#include <spdlog/spdlog.h>
 
 #include "core/GameManager.h"
 #include "economy/Payouts.h"
@@ -34,8 +34,9 @@ constexpr float MIN_STEP = 0.01f;
 }  // namespace
 
 void StoreByCoinsPanel::Init() {
-    _skinList = AddressableManager::IsInstanceCreated() ? AddressableManager::Instance()->GetPlayerPerCoinsList()
-                                                        : std::vector<std::string>{};
+    _skinList = AddressableManager::IsInstanceCreated()
+                    ? AddressableManager::Instance()->GetPlayerPerCoinsList()
+                    : std::vector<std::string>{};
 }
 
 Panel* StoreByCoinsPanel::BuyButtonPanel() const {
@@ -48,7 +49,8 @@ void StoreByCoinsPanel::Prepare() {
     const int coins = StatisticsManager::CoinsCount();
     engine::ui::Button* button = buyButton.Get();
     if (button) button->interactable = !IsBuying() && !GetOpened().empty() && cost >= 0 && coins >= cost;
-    if (engine::ui::Text* text = costValueText.Get()) text->text = cost >= 0 ? std::to_string(cost) : std::string();
+    if (engine::ui::Text* text = costValueText.Get())
+        text->text = cost >= 0 ? std::to_string(cost) : std::string();
     Panel* row = BuyButtonPanel();
     if (IsAllSkinsOpened() && !(row && row->IsShown())) return;
     if (!row) return;
@@ -115,9 +117,8 @@ float StoreByCoinsPanel::Evaluate(const std::vector<engine::Vec2>& curve, float 
     return curve.back().y;
 }
 
-std::vector<StoreByCoinsPanel::HighlightStep> StoreByCoinsPanel::HighlightRun(int closedCount, int slotCount,
-                                                                             const std::vector<engine::Vec2>& curve,
-                                                                             float commonDuration) {
+std::vector<StoreByCoinsPanel::HighlightStep> StoreByCoinsPanel::HighlightRun(
+    int closedCount, int slotCount, const std::vector<engine::Vec2>& curve, float commonDuration) {
     std::vector<HighlightStep> steps;
     if (closedCount <= 0) return steps;
     const float total = static_cast<float>(std::max(slotCount, 1));
@@ -140,8 +141,8 @@ void StoreByCoinsPanel::DoAnimate(std::function<void(SkinSlotButton&)> postActio
     for (SkinSlotButton* slot : GetClosed()) closed.emplace_back(slot);
     if (closed.empty()) return;
     Korvex::Extensions::ShuffleSelf(closed);
-    const std::vector<HighlightStep> steps =
-        HighlightRun(static_cast<int>(closed.size()), static_cast<int>(_buttonList.size()), durationCurve, commonDuration);
+    const std::vector<HighlightStep> steps = HighlightRun(
+        static_cast<int>(closed.size()), static_cast<int>(_buttonList.size()), durationCurve, commonDuration);
     engine::Sequence run = engine::Tweens::NewSequence();
     for (const HighlightStep& step : steps) {
         engine::Ref<SkinSlotButton> slot = closed[static_cast<std::size_t>(step.slot)];

@@ -70,7 +70,8 @@ public:
     // after pass over them, step k lasting `curve` at k / slotCount, until the steps last longer
     // than `commonDuration`. The last step's slot is the winner.
     static std::vector<HighlightStep> HighlightRun(int closedCount, int slotCount,
-                                                   const std::vector<engine::Vec2>& curve, float commonDuration);
+                                                   const std::vector<engine::Vec2>& curve,
+                                                   float commonDuration);
     static float Evaluate(const std::vector<engine::Vec2>& curve, float x);
 
     static void Describe();

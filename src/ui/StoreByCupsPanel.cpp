@@ -7,8 +7,9 @@
 namespace game {
 
 void StoreByCupsPanel::Init() {
-    _skinList = AddressableManager::IsInstanceCreated() ? AddressableManager::Instance()->GetPlayerPerCupsList()
-                                                        : std::vector<std::string>{};
+    _skinList = AddressableManager::IsInstanceCreated()
+                    ? AddressableManager::Instance()->GetPlayerPerCupsList()
+                    : std::vector<std::string>{};
 }
 
 void StoreByCupsPanel::Describe() {

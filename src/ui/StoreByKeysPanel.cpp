@@ -12,8 +12,9 @@
 namespace game {
 
 void StoreByKeysPanel::Init() {
-    _skinList = AddressableManager::IsInstanceCreated() ? AddressableManager::Instance()->GetPlayerPerKeysList()
-                                                        : std::vector<std::string>{};
+    _skinList = AddressableManager::IsInstanceCreated()
+                    ? AddressableManager::Instance()->GetPlayerPerKeysList()
+                    : std::vector<std::string>{};
     _keyToggleList.clear();
     if (engine::SceneObject* keys = keysPanel.Get())
         for (engine::ui::Toggle* toggle : keys->GetComponentsInChildren<engine::ui::Toggle>(true))
@@ -32,7 +33,8 @@ void StoreByKeysPanel::ShowKeys() {
         if (engine::ui::Toggle* t = ref.Get()) t->SetIsOn(false, false);
     const int lit = std::min(static_cast<int>(_keyToggleList.size()), StatisticsManager::KeysCount());
     for (int i = 0; i < lit; ++i)
-        if (engine::ui::Toggle* t = _keyToggleList[static_cast<std::size_t>(i)].Get()) t->SetIsOn(true, false);
+        if (engine::ui::Toggle* t = _keyToggleList[static_cast<std::size_t>(i)].Get())
+            t->SetIsOn(true, false);
 }
 
 void StoreByKeysPanel::Describe() {

@@ -7,8 +7,9 @@
 namespace game {
 
 void StoreByPercentPanel::Init() {
-    _skinList = AddressableManager::IsInstanceCreated() ? AddressableManager::Instance()->GetPlayerPerPercentList()
-                                                        : std::vector<std::string>{};
+    _skinList = AddressableManager::IsInstanceCreated()
+                    ? AddressableManager::Instance()->GetPlayerPerPercentList()
+                    : std::vector<std::string>{};
 }
 
 void StoreByPercentPanel::Describe() {

@@ -51,8 +51,8 @@ void StorePanel::CommonInit() {
     // A slot without a skin would show nothing and sell nothing: the layout holds one too many.
     while (_buttonList.size() > _skinList.size()) {
         if (SkinSlotButton* extra = _buttonList.back().Get()) {
-            spdlog::error("store page {} has more slots than skins ({}); slot {} is hidden", GetSceneObject().Name(),
-                          _skinList.size(), extra->GetSceneObject().Name());
+            spdlog::error("store page {} has more slots than skins ({}); slot {} is hidden",
+                          GetSceneObject().Name(), _skinList.size(), extra->GetSceneObject().Name());
             extra->GetSceneObject().SetActive(false);
         }
         _buttonList.pop_back();
@@ -62,14 +62,18 @@ void StorePanel::CommonInit() {
 }
 
 void StorePanel::SetSkinSprite() {
-    const AddressableManager* catalogue = AddressableManager::IsInstanceCreated() ? AddressableManager::Instance() : nullptr;
+    const AddressableManager* catalogue =
+        AddressableManager::IsInstanceCreated() ? AddressableManager::Instance() : nullptr;
     for (std::size_t i = 0; i < _buttonList.size(); ++i) {
         SkinSlotButton* slot = _buttonList[i].Get();
         if (!slot) continue;
         slot->SetIndex(static_cast<int>(i));
         const PlayerInfo* info = catalogue ? catalogue->Get(_skinList[i]) : nullptr;
-        if (!info) spdlog::error("store page {}: skin {} is not in the catalogue", GetSceneObject().Name(), _skinList[i]);
-        if (engine::ui::Image* icon = slot->icon.Get()) icon->sprite = info ? info->iconSprite : std::string();
+        if (!info)
+            spdlog::error("store page {}: skin {} is not in the catalogue", GetSceneObject().Name(),
+                          _skinList[i]);
+        if (engine::ui::Image* icon = slot->icon.Get())
+            icon->sprite = info ? info->iconSprite : std::string();
     }
 }
 

@@ -1,9 +1,9 @@
 #include "ui/StorePanelController.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/SceneObject.h"
 #include "engine/data/ComponentRegistry.h"
@@ -148,10 +148,11 @@ void StorePanelController::Snap(float begin, float end, std::function<void()> po
     _isSnapping = true;
     SetScrollValue(begin);
     engine::Ref<StorePanelController> self(this);
-    _snap = engine::Tweens::FromTo([self](float v) {
-                                       if (StorePanelController* c = self.Get()) c->SetScrollValue(v);
-                                   },
-                                   begin, end, snapDuration)
+    _snap = engine::Tweens::FromTo(
+                [self](float v) {
+                    if (StorePanelController* c = self.Get()) c->SetScrollValue(v);
+                },
+                begin, end, snapDuration)
                 .OnComplete([self, postAction = std::move(postAction)] {
                     if (StorePanelController* c = self.Get()) c->_isSnapping = false;
                     if (postAction) postAction();

@@ -46,7 +46,8 @@ Outcome PlayFor(const std::filesystem::path& dataDir, const std::string& presses
         out.worn = game::LevelManager::Instance()->SkinName();
         out.coins = game::StatisticsManager::CoinsCount();
         for (const std::string& s : game::AddressableManager::Instance()->GetPlayerPerCoinsList())
-            if (game::StatisticsManager::Consumable().purchasedPlayerSkins.count(s)) out.ownedCoinSkins.push_back(s);
+            if (game::StatisticsManager::Consumable().purchasedPlayerSkins.count(s))
+                out.ownedCoinSkins.push_back(s);
     }
     game::StatisticsManager::ResetForTests();
     return out;
@@ -58,16 +59,18 @@ TEST(StorePressScript, ASkinBoughtAndWornIsWornAgainAtTheNextStartAndPaidOnce) {
     testsupport::WriteText(data / "preferences.json", R"({"coin_count":)" + std::to_string(GRANTED) + "}");
     const int price = game::VelorGameConfig{}.costPerSkin;  // the first coin skin after the default one
 
-    Outcome first = PlayFor(data,
-                        "# open the store, buy (pressed twice), close the new skin's pop-up and the store\n"
-                        "2.0 StoreButton\n"
-                        "3.0 StoreBuyButton\n"
-                        "3.0 StoreBuyButton\n"
-                        "7.0 StoreNewSkinCloseButton\n"
-                        "8.0 StoreCloseButton\n",
-                        10);
+    Outcome first =
+        PlayFor(data,
+                "# open the store, buy (pressed twice), close the new skin's pop-up and the store\n"
+                "2.0 StoreButton\n"
+                "3.0 StoreBuyButton\n"
+                "3.0 StoreBuyButton\n"
+                "7.0 StoreNewSkinCloseButton\n"
+                "8.0 StoreCloseButton\n",
+                10);
     ASSERT_EQ(first.ownedCoinSkins.size(), 2u) << "the default skin and one bought";
-    const std::string bought = first.ownedCoinSkins[0] == "Player00" ? first.ownedCoinSkins[1] : first.ownedCoinSkins[0];
+    const std::string bought =
+        first.ownedCoinSkins[0] == "Player00" ? first.ownedCoinSkins[1] : first.ownedCoinSkins[0];
     EXPECT_EQ(first.worn, bought);
     EXPECT_EQ(first.coins, GRANTED - price);
 

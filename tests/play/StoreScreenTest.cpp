@@ -17,14 +17,14 @@
 #include "engine/Camera.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "runner/Presses.h"
 #include "support/FileText.h"
-#include "ui/Panel.h"
-#include "engine/ui/Graphic.h"
 #include "ui/ContinuePanel.h"
 #include "ui/OpenSkinPanel.h"
+#include "ui/Panel.h"
 #include "ui/Screens.h"
 #include "ui/SettingsPanelController.h"
 #include "ui/SkinSlotButton.h"
@@ -107,7 +107,8 @@ TEST_F(StoreScreen, ThePlayButtonsOpenTheirScreensWithoutThrowing) {
         const char* button;
         const char* screen;
         const char* close;
-    } cases[] = {{"StoreButton", "store", "StoreCloseButton"}, {"SettingsButton", "settings", "SettingsCloseButton"}};
+    } cases[] = {{"StoreButton", "store", "StoreCloseButton"},
+                 {"SettingsButton", "settings", "SettingsCloseButton"}};
     ASSERT_TRUE(StepUntilHeld());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -122,7 +123,8 @@ TEST_F(StoreScreen, ThePlayButtonsOpenTheirScreensWithoutThrowing) {
         Press(c.close);
         StepFor(0.5);
         EXPECT_FALSE(Up(c.screen));
-        EXPECT_NE(runner::PressableObject(c.button), nullptr) << "the button is back once the screen is closed";
+        EXPECT_NE(runner::PressableObject(c.button), nullptr)
+            << "the button is back once the screen is closed";
     }
 }
 
@@ -163,7 +165,8 @@ TEST_F(StoreScreen, CoinsBuyOneNewCoinSkinWornAtOnce) {
 TEST_F(StoreScreen, AfterTheLastCoinSkinTheBuyButtonStaysHidden) {
     const std::vector<std::string>& skins = game::AddressableManager::Instance()->GetPlayerPerCoinsList();
     ASSERT_GE(skins.size(), 2u);
-    for (std::size_t i = 0; i + 1 < skins.size(); ++i) StatisticsManager::Consumable().purchasedPlayerSkins.insert(skins[i]);
+    for (std::size_t i = 0; i + 1 < skins.size(); ++i)
+        StatisticsManager::Consumable().purchasedPlayerSkins.insert(skins[i]);
     StatisticsManager::SetCoinsCount(100000);
     OpenStore();
     StepFor(0.5);
@@ -181,7 +184,8 @@ TEST_F(StoreScreen, AfterTheLastCoinSkinTheBuyButtonStaysHidden) {
     StepFor(1);
     OpenStore();
     StepFor(1);
-    EXPECT_FALSE(CoinPage().buyButton->GetComponent<game::Panel>()->IsShown()) << "nor when the store opens again";
+    EXPECT_FALSE(CoinPage().buyButton->GetComponent<game::Panel>()->IsShown())
+        << "nor when the store opens again";
 }
 
 // A purchase is one purchase however often it is asked for while it runs, and never takes
@@ -235,7 +239,8 @@ TEST_F(StoreScreen, ATapWearsAnOwnedSkinAndATapOnTheWornOneCloses) {
     saved.selectedPlayerSkin = skins[0];
     OpenStore();
     const std::string slot1 = "StoreCoinsSlot1";
-    engine::Input::Tap(CoinPage().Slots()[2]->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center());
+    engine::Input::Tap(
+        CoinPage().Slots()[2]->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center());
     StepFor(0.5);
     EXPECT_EQ(CoinPage().Selected(), nullptr) << "a locked slot is not selected";
     EXPECT_EQ(saved.selectedPlayerSkin, skins[0]);
@@ -245,7 +250,8 @@ TEST_F(StoreScreen, ATapWearsAnOwnedSkinAndATapOnTheWornOneCloses) {
     EXPECT_EQ(saved.selectedPlayerSkin, skins[1]);
     EXPECT_EQ(game::LevelManager::Instance()->SkinName(), skins[1]);
     StatisticsManager::Flush();
-    auto file = nlohmann::json::parse(testsupport::ReadText(settings.dataDir / StatisticsManager::CONSUMABLE_FILE_NAME));
+    auto file = nlohmann::json::parse(
+        testsupport::ReadText(settings.dataDir / StatisticsManager::CONSUMABLE_FILE_NAME));
     EXPECT_EQ(file["selectedPlayerSkin"], skins[1]) << "worn and saved";
     EXPECT_TRUE(CoinPage().Slots()[1]->toggle->isOn) << "the worn slot is lit";
     EXPECT_FALSE(CoinPage().Slots()[0]->toggle->isOn);
@@ -268,7 +274,8 @@ TEST_F(StoreScreen, SwipesAndTheIndicatorMoveBetweenPages) {
     StepFor(1);
     EXPECT_FLOAT_EQ(store->ScrollValue(), 1.0f / 3);
     EXPECT_EQ(store->StorePanelIndex(store->ScrollValue()), 1);
-    EXPECT_EQ(runner::PressableObject("StoreBuyButton"), nullptr) << "the coin page's button went with its page";
+    EXPECT_EQ(runner::PressableObject("StoreBuyButton"), nullptr)
+        << "the coin page's button went with its page";
     EXPECT_NE(runner::PressableObject("StoreKeyRow"), nullptr) << "the key page shows its key row";
     Press("StorePageDot3");
     StepFor(0.5);
@@ -309,7 +316,8 @@ TEST_F(StoreScreen, TheDrawerSwitchesVibrationOffAndOnThroughTheGate) {
     StepFor(0.2);
     ASSERT_TRUE(drawer->IsOpened());
     auto* rect = drawer->GetComponent<engine::ui::RectTransform>();
-    EXPECT_FLOAT_EQ(rect->anchoredPosition.x - drawer->InitAnchoredPosition().x, drawer->vibrationRect->sizeDelta.x);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.x - drawer->InitAnchoredPosition().x,
+                    drawer->vibrationRect->sizeDelta.x);
     EXPECT_FALSE(drawer->vibrationToggle->isOn);
 
     Press("SettingsVibrationToggle");

@@ -39,10 +39,10 @@ TEST_F(StorePages, TheHighlightRunsWholePassesUntilItsLengthAndStopsOnTheLastSte
         std::size_t steps;
         int winner;
     } cases[] = {
-        {3, 3, 2, 9, 2},    // 2.0 after eight steps is not past the length: a ninth
-        {1, 6, 2, 8, 0},    // one locked slot, one step a pass: ends on 2.0 exactly
-        {4, 6, 1.1f, 5, 0}, // past the length in the second pass: it stops there
-        {5, 6, 0.5f, 3, 2}, // a short run stops inside the first pass
+        {3, 3, 2, 9, 2},     // 2.0 after eight steps is not past the length: a ninth
+        {1, 6, 2, 8, 0},     // one locked slot, one step a pass: ends on 2.0 exactly
+        {4, 6, 1.1f, 5, 0},  // past the length in the second pass: it stops there
+        {5, 6, 0.5f, 3, 2},  // a short run stops inside the first pass
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.closed << " locked of " << c.slots);
