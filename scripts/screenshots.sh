@@ -2,7 +2,9 @@
 # Draws the screenshots of docs/screenshots/ with the game's own --screenshot (offscreen, no
 # display needed): a simple stage in play, a boss stage, a coin level with its coin counter and
 # a key flying from the ice into its slot, and the simple stage in high and in low graphics
-# quality, all played by the built-in player with a fixed seed. Run after a build: scripts/screenshots.sh [BUILD_DIR]
+# quality, all played by the built-in player with a fixed seed; the play screen's store and
+# settings buttons; the store and the settings drawer opened alone over a saved state with coins
+# and two coin skins. Run after a build: scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
@@ -20,3 +22,13 @@ shoot coin_counter coins_level_0010 4
 shoot key_flight level_0240 1.36
 shoot quality_high level_0260 2.5 --quality high
 shoot quality_low level_0260 2.5 --quality low
+shoot play_buttons level_0010 3
+# The store over 1,250 coins, the default skin and Player02 owned, Player02 worn.
+mkdir -p "$data/store"
+echo '{"coin_count":1250}' >"$data/store/preferences.json"
+echo '{"selectedPlayerSkin":"Player02","purchasedPlayerSkins":["Player00","Player02"],"selectedEmotionListName":"Default","purchasedEmotionList":["Default"]}' \
+  >"$data/store/StatisticsManager.tmp"
+for screen in store settings; do
+  "$build/app/rinkrelay" --screen "$screen" --seed 1 --screenshot "$out/screen_$screen.png" --at-seconds 2 --size 540x960 \
+    --data-dir "$data/store" --log-level warn
+done

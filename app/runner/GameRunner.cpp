@@ -42,7 +42,8 @@ constexpr double PRESS_AGAIN_SECONDS = 0.5;
 // then collected, or left without it when no advert can open it; the boss-end screen: its gift's
 // claim when the third cup opens it, then OK; the tournament board: OK (the boss-end screen paid
 // its prize). An advert button is not pressable while no advert is ready, so the next of its row
-// is pressed then. Screens without a row stop the run when they come up.
+// is pressed then. The store and the settings (opened by a script's presses): closing them, the
+// store's new-skin pop-up first. Screens without a row stop the run when they come up.
 const ScreenPresses SCREEN_PRESSES[] = {
     {"level-complete", {"CloseButton", "NextRow", "CupRow", "ChestRow", "GetItRow", "LoseItRow"}},
     {"level-failed", {"RetryButton"}, "SkipButton"},
@@ -51,6 +52,8 @@ const ScreenPresses SCREEN_PRESSES[] = {
     {"gift", {"GiftOpenButton", "GiftCollectButton", "GiftCloseButton"}},
     {"boss-end", {"BossEndClaimButton", "BossEndOkButton"}},
     {"tournament", {"TournamentOkButton"}},
+    {"store", {"StoreNewSkinCloseButton", "StoreCloseButton"}},
+    {"settings", {"SettingsCloseButton"}},
 };
 
 void Tag() {}

@@ -21,6 +21,7 @@
 #include "ui/EndBossPanel.h"
 #include "ui/Panel.h"
 #include "ui/Screens.h"
+#include "ui/SettingsPanelController.h"
 
 namespace runner {
 
@@ -129,6 +130,15 @@ void ScreenRunner::Open() {
     } else if (screen.name == "boss-end" || screen.name == "tournament") {
         OpenTournament(screen.name == "tournament");
     }
+    if (screen.name == "settings") {
+        // The drawer is what the settings button opens: it brings its screen up and slides out.
+        auto* drawer = panel->GetSceneObject().GetComponentInChildren<game::SettingsPanelController>(true);
+        if (!drawer) throw std::runtime_error("the settings screen has no SettingsPanelController");
+        spdlog::info("the screen {} is shown at {:.2f} s", screen.name, engine::Time::FrameTime());
+        drawer->ShowSettings();
+        return;
+    }
+    // The store is prepared by its own show (its pages built and refreshed from the saved state).
     // The bonus-end and gift screens prepare themselves as their show starts (the layout binds
     // that): the bonus-end screen reads the starting stage's reward and coins, the gift screen
     // draws its coins and asks for its advert. Nothing else is set up for them.

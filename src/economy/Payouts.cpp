@@ -49,6 +49,22 @@ bool Payouts::SpendKey() {
     return true;
 }
 
+bool Payouts::SpendCoins(int amount) {
+    if (amount < 0) return false;
+    const int before = StatisticsManager::CoinsCount();
+    if (before < amount) return false;
+    if (amount == 0) return true;
+    const int after = before - amount;
+    StatisticsManager::SetCoinsCount(after);
+    StatisticsManager::Save();
+    // Coins still flying to the counter are part of the balance; what is left of it is all
+    // that can still land.
+    _inFlight = std::min(_inFlight, after);
+    _ledger.push_back({"spent", amount, {}});
+    ShownChange.Raise();
+    return true;
+}
+
 void Payouts::GiveSkin(const std::string& skinName, bool wear) {
     if (skinName.empty()) {
         spdlog::warn("a skin prize without a skin name pays nothing");

@@ -8,6 +8,9 @@
 // landing step brings some of them in (LandCoins), so the counter still runs up as the icons
 // arrive. A screen that leaves before its flight is over lands the rest (LandAllCoins).
 //
+// Spending goes the same way (SpendCoins): taken from the saved state and written at once, so a
+// purchase is never paid twice nor lost by a game closed during its animation.
+//
 // Every payment is also written to a ledger the headless runner reads after each level (what
 // the level's ending and its screens paid); the game itself never reads it.
 #include <string>
@@ -20,7 +23,8 @@
 namespace game {
 
 struct Prize {
-    // Paid: "coins", "keys", "cups" or "skin". Taken: "spent" (coins), "key_spent".
+    // Paid: "coins", "keys", "cups" or "skin". Taken: "spent" (coins taken by a purchase),
+    // "key_spent".
     std::string kind;
     int amount = 0;    // coins, keys or cups; 1 for a skin
     std::string name;  // the skin's name
@@ -51,6 +55,9 @@ public:
     static void PayKeys(int count);
     // Takes one key and saves; false (nothing taken) when none is held.
     static bool SpendKey();
+    // Takes `amount` coins (a purchase) and saves; false, with nothing taken, when the balance
+    // does not cover it or the amount is negative. Nothing is free but a price of 0.
+    static bool SpendCoins(int amount);
     // Owns the skin, wears it when `wear` (the level manager re-dresses the players) and saves.
     // A skin already owned is worn but not paid again.
     static void GiveSkin(const std::string& skinName, bool wear = true);

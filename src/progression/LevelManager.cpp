@@ -67,8 +67,16 @@ void LevelManager::OnConstruct() {
 // ---- Index ----------------------------------------------------------------------------------
 
 void LevelManager::Init() {
-    _skinName = StatisticsManager::Consumable().selectedPlayerSkin;
     AddressableManager* catalogue = AddressableManager::Instance();
+    // A worn skin the catalogue no longer has (a save from an older game, a skin withdrawn)
+    // falls back to the default one here, once, so the players, the store's worn slot and the
+    // next save all agree on what is worn.
+    Consumable& saved = StatisticsManager::Consumable();
+    if (!catalogue->Get(saved.selectedPlayerSkin)) {
+        spdlog::warn("not found skin {}, use default", saved.selectedPlayerSkin);
+        saved.selectedPlayerSkin = SkinDefault::PLAYER_SKIN_NAME;
+    }
+    _skinName = saved.selectedPlayerSkin;
     _scenePathSet.insert(catalogue->StartingSceneName());
     for (auto type : {game::LevelType::Simple, game::LevelType::Coins, game::LevelType::Boss}) {
         _numLevelInfoDict[type].clear();

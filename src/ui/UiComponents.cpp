@@ -12,11 +12,19 @@
 #include "ui/OpenSkinPanel.h"
 #include "ui/Panel.h"
 #include "ui/QualityToggle.h"
+#include "ui/PlayScreenButtons.h"
 #include "ui/SaveNotice.h"
+#include "ui/SettingsPanelController.h"
 #include "ui/ShotsBar.h"
 #include "ui/ShotsPanel.h"
 #include "ui/SkinProgressPanel.h"
 #include "ui/TournamentBoardPanel.h"
+#include "ui/SkinSlotButton.h"
+#include "ui/StoreByCoinsPanel.h"
+#include "ui/StoreByCupsPanel.h"
+#include "ui/StoreByKeysPanel.h"
+#include "ui/StoreByPercentPanel.h"
+#include "ui/StorePanelController.h"
 #include "ui/UIScaler.h"
 
 namespace game {
@@ -40,6 +48,14 @@ void RegisterUiComponents() {
     CupPanel::Describe();
     EndBossPanel::Describe();
     TournamentBoardPanel::Describe();
+    SkinSlotButton::Describe();
+    StoreByCoinsPanel::Describe();
+    StoreByKeysPanel::Describe();
+    StoreByPercentPanel::Describe();
+    StoreByCupsPanel::Describe();
+    StorePanelController::Describe();
+    SettingsPanelController::Describe();
+    PlayScreenButtons::Describe();
 }
 
 }  // namespace game

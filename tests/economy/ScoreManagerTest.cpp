@@ -271,4 +271,43 @@ TEST_F(ScoreDisplay, PaymentsOutsideWhatABalanceCanTakePayWhatItCan) {
     }
 }
 
+// A purchase takes exactly its price, saved at once and written to the ledger as spent; a price
+// the balance does not cover (or a negative one) takes nothing, so the balance never falls
+// below zero. Coins still in flight are part of the balance, and never more of them land than
+// the balance still holds.
+TEST_F(ScoreDisplay, SpendingTakesThePriceOnlyWhenTheBalanceCoversIt) {
+    using game::Payouts;
+    struct Case {
+        int saved;
+        int price;
+        bool paid;
+        int after;
+    } cases[] = {{500, 200, true, 300}, {200, 200, true, 0}, {199, 200, false, 199},
+                 {0, 1, false, 0},      {50, 0, true, 50},   {50, -10, false, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.saved << " - " << c.price);
+        StatisticsManager::SetCoinsCount(c.saved);
+        StatisticsManager::Save();
+        EXPECT_EQ(Payouts::SpendCoins(c.price), c.paid);
+        EXPECT_EQ(StatisticsManager::CoinsCount(), c.after);
+        StatisticsManager::Configure(engine::DataFolder(temp.Path()), std::make_shared<engine::DirectWriter>());
+        EXPECT_EQ(StatisticsManager::CoinsCount(), c.after) << "what a purchase took is on disk";
+        std::vector<game::Prize> ledger = Payouts::TakeLedger();
+        if (c.paid && c.price > 0) {
+            ASSERT_EQ(ledger.size(), 1u);
+            EXPECT_EQ(ledger[0].kind, "spent");
+            EXPECT_EQ(ledger[0].amount, c.price);
+        } else {
+            EXPECT_TRUE(ledger.empty());
+        }
+    }
+    StatisticsManager::SetCoinsCount(100);
+    Build();
+    Payouts::PayCoins(150);
+    ASSERT_TRUE(Payouts::SpendCoins(200));
+    EXPECT_EQ(Payouts::CoinsInFlight(), 50) << "only what the balance still holds can land";
+    Payouts::LandAllCoins();
+    EXPECT_EQ(score->coinsValueText->text, "50");
+}
+
 }  // namespace

@@ -13,6 +13,9 @@
 #include "ui/ContinuePanel.h"
 #include "ui/Panel.h"
 #include "ui/Screens.h"
+#include "ui/OpenSkinPanel.h"
+#include "ui/StoreByCoinsPanel.h"
+#include "ui/StorePanelController.h"
 
 namespace {
 
@@ -94,6 +97,16 @@ TEST_F(ContinueScreen, ItsButtonsBuyAndDecline) {
     StepFor(1);
     Tap(ButtonNamed("BuyButton"));
     EXPECT_EQ(purchases, 1);
+    // The offer is bought in the store, which comes up over the screen; closed once the skin is
+    // presented, it leaves the screen in front again.
+    auto* store = engine::World::Get().FindObjectOfType<game::StorePanelController>(true);
+    ASSERT_NE(store, nullptr);
+    StepFor(4);
+    EXPECT_TRUE(store->GetComponent<game::Panel>()->IsShown());
+    EXPECT_EQ(game::StatisticsManager::CoinsCount(), 0);
+    store->FindStoreByCoinsPanel()->openSkinPanel->panel->Hide(true);
+    store->Close();
+    StepFor(1);
     // Coins spent elsewhere meanwhile: the button still up is no licence to buy.
     game::StatisticsManager::SetCoinsCount(price - 1);
     screen->TryBuy();

@@ -9,7 +9,9 @@
 #include "actors/Player.h"
 #include "engine/Scene.h"
 #include "engine/render/Animator.h"
+#include "economy/StatisticsManager.h"
 #include "progression/GameConfig.h"
+#include "support/FileText.h"
 #include "support/LogCapture.h"
 
 namespace playtest {
@@ -210,6 +212,22 @@ TEST_F(StageChain, AnUnknownSkinFallsBackToTheDefault) {
     StepFor(0.5);
     EXPECT_TRUE(log.Contains("not found skin NoSuchSkin, use default", spdlog::level::err));
     EXPECT_FALSE(old);
+    ASSERT_NE(Place(0).player.Get(), nullptr);
+    EXPECT_EQ(Place(0).player->GetSceneObject().Name().rfind("Player00", 0), 0u);
+}
+
+// A worn skin saved by a game whose catalogue had it: the players wear the default skin, and so
+// does the saved state the store and the next save read, with one warning at start.
+TEST_F(StageChain, ASavedWornSkinTheCatalogueLacksFallsBackToTheDefault) {
+    testsupport::WriteText(settings.dataDir / game::StatisticsManager::CONSUMABLE_FILE_NAME,
+                           R"({"selectedPlayerSkin":"PlayerGone","purchasedPlayerSkins":["Player00","PlayerGone"],)"
+                           R"("selectedEmotionListName":"Default","purchasedEmotionList":["Default"]})");
+    testsupport::LogCapture log;
+    StartStage("test_stage_goal");
+    StepFor(0.5);
+    EXPECT_EQ(LevelManager::Instance()->SkinName(), "Player00");
+    EXPECT_EQ(game::StatisticsManager::Consumable().selectedPlayerSkin, "Player00");
+    EXPECT_TRUE(log.Contains("not found skin PlayerGone, use default", spdlog::level::warn));
     ASSERT_NE(Place(0).player.Get(), nullptr);
     EXPECT_EQ(Place(0).player->GetSceneObject().Name().rfind("Player00", 0), 0u);
 }
