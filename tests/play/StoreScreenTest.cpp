@@ -341,6 +341,27 @@ TEST_F(StoreScreen, TheDrawerSwitchesVibrationOffAndOnThroughTheGate) {
     EXPECT_FLOAT_EQ(rect->anchoredPosition.x, drawer->InitAnchoredPosition().x);
 }
 
+// The drawer's quality switch shows the quality the game draws in and, flipped, sets it as the
+// player's choice, saved for the next start.
+TEST_F(StoreScreen, TheDrawersQualitySwitchSetsAndSavesTheQuality) {
+    Press("SettingsButton");
+    StepFor(0.4);
+    engine::SceneObject* object = nullptr;
+    for (auto* toggle : engine::World::Get().FindObjectsOfType<engine::ui::Toggle>(true))
+        if (toggle->GetSceneObject().Name() == "SettingsQualityToggle") object = &toggle->GetSceneObject();
+    ASSERT_NE(object, nullptr);
+    auto* toggle = object->GetComponent<engine::ui::Toggle>();
+    const bool before = game::GameManager::Instance()->HighQuality();
+    EXPECT_EQ(toggle->isOn, before) << "it shows the quality drawn";
+    EXPECT_FALSE(StatisticsManager::HighQualityChoice().has_value()) << "showing it chose nothing";
+    for (bool high : {!before, before}) {
+        Press("SettingsQualityToggle");
+        EXPECT_EQ(toggle->isOn, high);
+        EXPECT_EQ(game::GameManager::Instance()->HighQuality(), high);
+        EXPECT_EQ(StatisticsManager::HighQualityChoice(), std::optional<bool>(high)) << "saved as the player's choice";
+    }
+}
+
 }  // namespace
 
 // A game started with vibration switched off shows the drawer's switch on.
