@@ -1,10 +1,12 @@
 #include "ui/UiComponents.h"
 
 #include "ui/ButtonContentOffset.h"
+#include "ui/ChoosePrizeController.h"
 #include "ui/CompleteLevelPanel.h"
 #include "ui/ContinuePanel.h"
 #include "ui/LevelFailedPanel.h"
 #include "ui/LevelProgressItem.h"
+#include "ui/LotteryPanelController.h"
 #include "ui/OpenSkinPanel.h"
 #include "ui/Panel.h"
 #include "ui/SaveNotice.h"
@@ -27,6 +29,8 @@ void RegisterUiComponents() {
     SkinProgressPanel::Describe();
     OpenSkinPanel::Describe();
     CompleteLevelPanel::Describe();
+    ChoosePrizeController::Describe();
+    LotteryPanelController::Describe();
     SaveNotice::Describe();
 }
 
