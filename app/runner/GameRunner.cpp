@@ -37,11 +37,19 @@ constexpr double PRESS_AGAIN_SECONDS = 0.5;
 
 // What a player presses, screen by screen. The level-complete screen: the new-skin pop-up's close
 // first, declining a skin last; the level-failed screen: its retry, or its skip when stuck; the
-// continue screen: going on without buying. Screens without a row stop the run when they come up.
+// continue screen: going on without buying; the key chest: more keys for an advert once when the
+// keys have run out, then collecting or leaving when offered, else the next closed chest (a
+// chest without a key does nothing, so the ways out come first). Screens without a row stop the
+// run when they come up.
 const ScreenPresses SCREEN_PRESSES[] = {
     {"level-complete", {"CloseButton", "NextRow", "CupRow", "ChestRow", "LoseItRow"}},
     {"level-failed", {"RetryButton"}, "SkipButton"},
     {"continue", {"NoThanksButton"}},
+    {"key-chest",
+     {"ChestSkinCloseButton", "ChestCollectButton", "ChestContinueButton", "Chest0", "Chest1", "Chest2", "Chest3",
+      "Chest4", "Chest5"},
+     nullptr,
+     {"ChestMoreKeysButton"}},
 };
 
 void Tag() {}
@@ -156,6 +164,7 @@ void GameRunner::LevelBegun() {
     _phase = Phase::Playing;
     _ready = false;
     _skipTried = false;
+    _pressedOnce.clear();
     _lastRow = nullptr;
     _keys = 0;
     _beginTime = engine::Time::FrameTime();
@@ -256,9 +265,13 @@ bool GameRunner::PressRow(const ScreenPresses& row, double now) {
         else if (_skipTapped && !PressableObject(row.stuckButton))
             return false;  // the skip went through (its button is gone): the next level is coming
     }
+    for (const char* once : row.onceButtons)
+        if (std::find(_pressedOnce.begin(), _pressedOnce.end(), once) == _pressedOnce.end()) names.push_back(once);
     names.insert(names.end(), row.buttons.begin(), row.buttons.end());
     const char* name = FirstPressable(names);
     if (!name) return false;
+    if (std::find(row.onceButtons.begin(), row.onceButtons.end(), std::string_view(name)) != row.onceButtons.end())
+        _pressedOnce.emplace_back(name);
     spdlog::debug("pressing on at {:.2f} s: the {} screen's {} is tapped", now, row.screen, name);
     PressObject(name);
     // When the skip's advert does not play, the screen stays: the retry is next.

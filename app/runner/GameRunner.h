@@ -52,11 +52,14 @@ struct GameRunSettings {
 };
 
 // What a player presses on a screen to go on, most wanted first; `stuckButton`, when set, is
-// tried first, once an ending, by a player stuck on the level.
+// tried first, once an ending, by a player stuck on the level. `onceButtons` come before the
+// buttons but are pressed at most once an ending each: an offer a player takes once (more keys
+// for an advert) and then declines, so a screen that keeps offering it cannot hold the run.
 struct ScreenPresses {
     std::string_view screen;
     std::vector<const char*> buttons;
     const char* stuckButton = nullptr;
+    std::vector<const char*> onceButtons = {};
 };
 
 // The row of the table for that screen, or nullptr when the runner does not know the screen.
@@ -113,6 +116,8 @@ private:
     double _nextPressTime = 0;
     // The row last pressed on: a button may bring up a pop-up of the same screen.
     const ScreenPresses* _lastRow = nullptr;
+    // The once-an-ending buttons pressed since the level began.
+    std::vector<std::string_view> _pressedOnce;
     bool _skipTried = false;   // the skip was tapped after this ending
     bool _skipTapped = false;  // the last button tapped was the skip: the next level is a skip
 

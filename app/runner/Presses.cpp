@@ -21,13 +21,18 @@ bool Pressable(const engine::ui::RectTransform& rect) {
 
 engine::ui::RectTransform* PressableObject(std::string_view name) {
     engine::World& world = engine::World::Get();
+    bool namedButton = false;
     for (auto* button : world.FindObjectsOfType<engine::ui::Button>()) {
         engine::SceneObject& o = button->GetSceneObject();
         engine::Node* parent = o.GetNode().Parent();
         bool named = o.Name() == name || (parent && parent->Owner().Name() == name);
         auto* rect = button->GetComponent<engine::ui::RectTransform>();
         if (named && rect && Pressable(*rect) && button->IsInteractable()) return rect;
+        namedButton = namedButton || named;
     }
+    // A button that is there but takes no press now (an opened chest, an advert not ready) is not
+    // pressed as a plain object of its name either: the tap would do nothing, again and again.
+    if (namedButton) return nullptr;
     for (auto* rect : world.FindObjectsOfType<engine::ui::RectTransform>())
         if (rect->GetSceneObject().Name() == name && Pressable(*rect)) return rect;
     return nullptr;

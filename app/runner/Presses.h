@@ -12,8 +12,9 @@ class RectTransform;
 namespace runner {
 
 // The interface object of that name that a finger can press now, or nullptr: a button whose
-// object (or its parent: a row of one button) has the name, else any interface object of that
-// name, laid out on the screen, active, and interactable (its screen fully shown).
+// object (or its parent: a row of one button) has the name, else, when no button has it, any
+// interface object of that name; laid out on the screen, active, and interactable (its screen
+// fully shown). A button of that name that is not interactable makes it not pressable.
 engine::ui::RectTransform* PressableObject(std::string_view name);
 
 // The first of `names` that can be pressed now, or nullptr.

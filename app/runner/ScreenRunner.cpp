@@ -8,6 +8,7 @@
 #include "core/GameEvents.h"
 #include "core/GameLogic.h"
 #include "core/GameManager.h"
+#include "economy/StatisticsManager.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/World.h"
@@ -98,6 +99,9 @@ void ScreenRunner::Open() {
             _session.Step();
         }
         complete->OnCompleteLevel();
+    } else if (screen.name == "key-chest") {
+        // The chest room is entered with three keys, as the level-complete screen's row asks.
+        game::StatisticsManager::SetKeysCount(game::CompleteLevelPanel::CHEST_KEYS);
     }
     spdlog::info("the screen {} is shown at {:.2f} s", screen.name, engine::Time::FrameTime());
     panel->Show(false);

@@ -153,7 +153,12 @@ void LotteryPanelController::OnBeginShow() {
     if (Panel* keys = _keysPanel.Get()) keys->Show(true);
 }
 
-void LotteryPanelController::OnEndShow() { ShuffledShowChooseButtons(); }
+void LotteryPanelController::OnEndShow() {
+    ShuffledShowChooseButtons();
+    // Shown without a key (the keys went elsewhere meanwhile), no chest could open and nothing
+    // would ever offer a way on: the offer of more keys and the way out come at once.
+    if (StatisticsManager::KeysCount() <= 0) Check();
+}
 
 std::vector<std::string> LotteryPanelController::FindCloseSkin() {
     std::vector<std::string> skins;
@@ -251,6 +256,7 @@ const ConcretePrize* LotteryPanelController::PrizeAt(int index) const {
 
 void LotteryPanelController::OnChoose(ChoosePrizeController* chest) {
     if (!chest || !chest->IsShown()) return;
+    spdlog::debug("key chest: chest {} pressed with {} keys", chest->Index(), StatisticsManager::KeysCount());
     if (!Payouts::SpendKey()) return;  // no key: the chest stays closed
     if (Panel* prize = chest->Prize()) prize->Show(false);
     chest->Hide();

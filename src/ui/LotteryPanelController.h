@@ -75,6 +75,7 @@ public:
     Panel* GetPanel();
 
     void OnBeginShow();
+    // Zooms the chests in; without a key, goes straight to Check.
     void OnEndShow();
     // A chest's button was pressed: opens it when a key is held, else nothing.
     void OnChoose(ChoosePrizeController* chest);

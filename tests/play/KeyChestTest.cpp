@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@
 #include "engine/ui/Selectable.h"
 #include "progression/AddressableManager.h"
 #include "progression/LevelManager.h"
+#include "runner/GameRunner.h"
 #include "ui/ChoosePrizeController.h"
 #include "ui/CompleteLevelPanel.h"
 #include "ui/LotteryPanelController.h"
@@ -311,6 +313,81 @@ TEST_F(KeyChest, WithEveryChestOpenCollectLeavesForTheNextLevel) {
     EXPECT_TRUE(std::any_of(bindings.begin(), bindings.end(), [](const engine::Binding& b) {
         return b.component == "GameManager" && b.operation == "Next";
     }));
+}
+
+// Shown without a key, no chest can open: the offer of more keys and the way out come at once, so
+// the screen can always be left.
+TEST_F(KeyChest, ShownWithoutAKeyItOffersMoreKeysAndAWayOutAtOnce) {
+    Start();
+    Show(0);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"ChestMoreKeysButton", "ChestContinueButton"}));
+}
+
+// The headless runner on the key chest: every won level goes straight to the chest (the level
+// flow shows it instead of the level-complete screen), and the runner plays it as a player who
+// takes every advert would: more keys once a showing, the chests, then out. It never loops, with
+// adverts or without, and the game reaches its goal.
+class KeyChestRunner : public PlayFixture {
+protected:
+    void RouteWinsToTheChest() {
+        std::filesystem::path content = CopyContent();
+        std::filesystem::path tree = content / "behaviour" / "LevelCompleteFlow.tree.json";
+        nlohmann::json flow = nlohmann::json::parse(std::ifstream(tree));
+        auto& steps = flow["root"]["children"];
+        steps.erase(steps.begin() + 1);  // the level-complete screen is not prepared
+        steps[1]["fields"]["panel"]["ref"] = "keyChest";
+        std::ofstream(tree) << flow.dump(1);
+    }
+    // Counts the clicks of the buttons named in `counts`, and the key chest's showings, once the
+    // game scene is there.
+    void CountClicks(std::map<std::string, int>& counts) {
+        session->afterFrame = [this, &counts] {
+            if (_hooked) return;
+            for (auto* button : engine::World::Get().FindObjectsOfType<engine::ui::Button>(true))
+                if (auto it = counts.find(button->GetSceneObject().Name()); it != counts.end()) {
+                    int* count = &it->second;
+                    button->onClick.AddListener([count] { ++*count; });
+                    _hooked = true;
+                }
+            if (auto* chest = engine::World::Get().FindObjectOfType<LotteryPanelController>(true))
+                chest->GetComponent<game::Panel>()->onShowStart.AddListener([this] { ++showings; });
+        };
+    }
+    bool _hooked = false;
+    int showings = 0;
+};
+
+TEST_F(KeyChestRunner, PressesMoreKeysOnceAShowingAndAlwaysLeaves) {
+    struct Case {
+        const char* adverts;
+        bool moreKeysPressed;
+    } cases[] = {{"available-success", true}, {"unavailable", false}, {"available-failure", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adverts);
+        RouteWinsToTheChest();
+        settings.seed = 3;
+        settings.advertPolicy = c.adverts;
+        settings.dataDir = temp / c.adverts;
+        session = std::make_unique<runner::GameSession>(settings);
+        std::map<std::string, int> clicks{{"ChestMoreKeysButton", 0}, {"ChestContinueButton", 0}, {"ChestCollectButton", 0}};
+        _hooked = false;
+        showings = 0;
+        CountClicks(clicks);
+        runner::GameRunSettings run;
+        run.bot = true;
+        run.levels = 6;
+        run.maxGameSeconds = 600;
+        runner::GameRunner runner(*session, run);
+        std::vector<runner::LevelReport> played = runner.Run();
+        EXPECT_FALSE(runner.Stalled()) << runner.StopReason();
+        int won = 0;
+        for (const runner::LevelReport& l : played) won += l.result == "won";
+        EXPECT_EQ(won, 6);
+        EXPECT_GE(showings, 5);
+        EXPECT_EQ(clicks["ChestMoreKeysButton"], c.moreKeysPressed ? showings : 0);
+        EXPECT_EQ(clicks["ChestContinueButton"] + clicks["ChestCollectButton"], showings) << "left once a showing";
+        session.reset();
+    }
 }
 
 }  // namespace

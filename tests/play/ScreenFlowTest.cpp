@@ -138,15 +138,15 @@ TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
 // A screen without a row stops the run at once: the runner cannot tell what a player would
 // press there, and guessing would report a game nobody played.
 TEST_F(ScreenFlow, AScreenWithoutARowStopsTheRunSayingWhichAndWhere) {
-    RenameInGameScene(CopyContent(), {{"CompleteLevel", "KeyChest"}});
+    RenameInGameScene(CopyContent(), {{"CompleteLevel", "Settings"}});
     settings.seed = 7;
     session = std::make_unique<runner::GameSession>(settings);
     std::vector<runner::LevelReport> played = Play(5);
     EXPECT_TRUE(stalled);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].result, "won");
-    EXPECT_EQ(played[0].screens, (std::vector<std::string>{"key-chest"}));
-    EXPECT_NE(stopReason.find("\"key-chest\""), std::string::npos) << stopReason;
+    EXPECT_EQ(played[0].screens, (std::vector<std::string>{"settings"}));
+    EXPECT_NE(stopReason.find("\"settings\""), std::string::npos) << stopReason;
     EXPECT_NE(stopReason.find("level_0010"), std::string::npos) << stopReason;
 }
 

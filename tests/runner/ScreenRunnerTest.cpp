@@ -102,7 +102,7 @@ TEST_F(ScreenRunnerTest, AnUnknownNameOrAScreenNotInTheGameSceneIsRefused) {
         const char* why;
     } cases[] = {
         {"bogus", "\"bogus\" is not one of the game's screens"},
-        {"key-chest", "the screen \"key-chest\" is not in the game scene"},
+        {"settings", "the screen \"settings\" is not in the game scene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);

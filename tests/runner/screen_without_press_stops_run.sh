@@ -10,11 +10,11 @@ work=$3
 rm -rf "$work"
 mkdir -p "$work"
 cp -r "$content" "$work/content"
-sed -i 's/"name": "CompleteLevel"/"name": "KeyChest"/' "$work/content/scenes/Game.scene.json"
+sed -i 's/"name": "CompleteLevel"/"name": "Settings"/' "$work/content/scenes/Game.scene.json"
 "$bin" --headless --bot --levels 3 --seed 7 --content-dir "$work/content" --data-dir "$work/data" \
   --report "$work/report.json" --log-level warn >"$work/out.txt" 2>"$work/err.txt"
 code=$?
 [ "$code" = 3 ] || { echo "exit status $code, not 3"; cat "$work/err.txt"; exit 1; }
-grep -q 'the screen "key-chest" came up after level_0010' "$work/err.txt" || { echo "no reason given:"; cat "$work/err.txt"; exit 1; }
-tr -d ' \n' < "$work/report.json" | grep -q '"screens":\["key-chest"\]' || { echo "the report lacks the screen"; exit 1; }
+grep -q 'the screen "settings" came up after level_0010' "$work/err.txt" || { echo "no reason given:"; cat "$work/err.txt"; exit 1; }
+tr -d ' \n' < "$work/report.json" | grep -q '"screens":\["settings"\]' || { echo "the report lacks the screen"; exit 1; }
 echo "stopped with status 3: $(cat "$work/err.txt")"
