@@ -198,6 +198,13 @@ void LotteryPanelController::Generate() {
         _prizes[static_cast<std::size_t>(position)] = std::move(prize);
     }
 
+    if (spdlog::should_log(spdlog::level::debug)) {
+        std::string held;
+        for (const auto& prize : _prizes)
+            held += prize->prizeType == PrizeType::Coin ? " " + std::to_string(static_cast<const CoinPrize&>(*prize).value)
+                                                        : std::string(" ") + ToString(prize->prizeType);
+        spdlog::debug("key chest: the chests hold{}", held);
+    }
     for (int i = 0; i < n; ++i) {
         ChoosePrizeController* chest = _choosePrizeList[static_cast<std::size_t>(i)].Get();
         if (!chest) continue;
@@ -256,7 +263,9 @@ const ConcretePrize* LotteryPanelController::PrizeAt(int index) const {
 
 void LotteryPanelController::OnChoose(ChoosePrizeController* chest) {
     if (!chest || !chest->IsShown()) return;
-    spdlog::debug("key chest: chest {} pressed with {} keys", chest->Index(), StatisticsManager::KeysCount());
+    // The key and what the chest holds reach the disk together: a game closed in between never
+    // finds a key spent on a chest that paid nothing.
+    StatisticsManager::SaveBatch oneSave;
     if (!Payouts::SpendKey()) return;  // no key: the chest stays closed
     if (Panel* prize = chest->Prize()) prize->Show(false);
     chest->Hide();
