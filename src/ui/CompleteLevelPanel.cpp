@@ -105,6 +105,8 @@ void CompleteLevelPanel::HideAllButtons() {
 }
 
 void CompleteLevelPanel::OnCompleteLevel() {
+    // The row of the last showing is still up under the hidden screen: this showing picks its own.
+    HideAllButtons();
     SkinProgressPanel* bar = skinProgressPanel.Get();
     const bool allOwned = IsSkinPerPercentCompletedAll();
     if (!allOwned) {

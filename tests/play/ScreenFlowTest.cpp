@@ -112,15 +112,15 @@ TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
     }
 }
 
-// The report's screens: a simple level won shows the level-complete screen, a lost one the
-// level-failed screen; each only after its own ending, and the last level (the goal reached)
-// none, as the run ends there.
+// The report's screens: a simple level won shows the level-complete screen (and after it the key
+// chest, once three keys are held), a lost one the level-failed screen; each only after its own
+// ending, and the last level (the goal reached) none, as the run ends there.
 TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
     settings.seed = 3;
     session = std::make_unique<runner::GameSession>(settings);
     std::vector<runner::LevelReport> played = Play(45);
     ASSERT_FALSE(played.empty());
-    int lost = 0;
+    int lost = 0, chests = 0;
     for (std::size_t i = 0; i + 1 < played.size(); ++i) {
         const runner::LevelReport& l = played[i];
         SCOPED_TRACE(l.scene + " " + l.result);
@@ -128,10 +128,15 @@ TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
             ++lost;
             EXPECT_EQ(l.screens, (std::vector<std::string>{"level-failed"}));
         } else if (l.type == "Simple" && l.result == "won") {
-            EXPECT_EQ(l.screens, (std::vector<std::string>{"level-complete"}));
+            const bool chest = l.screens == std::vector<std::string>{"level-complete", "key-chest"};
+            chests += chest;
+            if (!chest) {
+                EXPECT_EQ(l.screens, (std::vector<std::string>{"level-complete"}));
+            }
         }
     }
     EXPECT_GT(lost, 0);
+    EXPECT_GT(chests, 0) << "the bot's keys lead to the key chest";
     EXPECT_TRUE(played.back().screens.empty());
 }
 

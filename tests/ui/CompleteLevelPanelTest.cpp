@@ -398,6 +398,23 @@ TEST_F(CompleteLevelScreen, ThreeKeysLeadToTheChestEvenBeforeABossOtherwiseTheCu
     }
 }
 
+// Each showing offers its own row only: a row left up by the last showing (the plain next
+// level) is gone when three keys now lead to the chest.
+TEST_F(CompleteLevelScreen, EachShowingOffersOnlyItsOwnRow) {
+    SetUpStrip(0);
+    StatisticsManager::SetSkinProgress(0);
+    StatisticsManager::SetKeysCount(0);
+    Win(0, 10);
+    screen->AnimateProgress();
+    loop.RunFor(3);
+    ASSERT_EQ(ShownRows(), (std::vector<std::string>{"Next"}));
+    StatisticsManager::SetKeysCount(3);
+    Win(1, 10);
+    screen->AnimateProgress();
+    loop.RunFor(3);
+    EXPECT_EQ(ShownRows(), (std::vector<std::string>{"ChestRoom"}));
+}
+
 // The chest-room row puts the screen away and, once it is hidden, opens the key chest; the key
 // chest's own hide goes on. A scene without a key chest goes straight on to the next level.
 TEST_F(CompleteLevelScreen, TheChestRoomRowOpensTheKeyChestOrGoesOnWithoutOne) {
