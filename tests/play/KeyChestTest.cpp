@@ -315,6 +315,20 @@ TEST_F(KeyChest, WithEveryChestOpenCollectLeavesForTheNextLevel) {
     }));
 }
 
+// A chest whose place in the list has no prize this showing (the layout gained a chest after
+// the prizes were drawn) opens without paying or reading past the prizes.
+TEST_F(KeyChest, AChestWithoutAPrizeOpensAndPaysNothing) {
+    Start();
+    OwnEveryKeySkin();
+    Show(2, 100);
+    Chest(5).SetIndex(42);
+    Tap(Chest(5));
+    EXPECT_FALSE(Chest(5).IsShown());
+    EXPECT_EQ(StatisticsManager::KeysCount(), 1);
+    EXPECT_EQ(StatisticsManager::CoinsCount(), 100);
+    EXPECT_TRUE(Rows().empty()) << "a key is left";
+}
+
 // Shown without a key, no chest can open: the offer of more keys and the way out come at once, so
 // the screen can always be left.
 TEST_F(KeyChest, ShownWithoutAKeyItOffersMoreKeysAndAWayOutAtOnce) {
