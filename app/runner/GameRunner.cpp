@@ -34,6 +34,8 @@ void Tap() { engine::Input::Tap({engine::Camera::ScreenWidth() * 0.5f, engine::C
 
 // After a press, how long before looking for the next one (a button may lead to a pop-up).
 constexpr double PRESS_AGAIN_SECONDS = 0.5;
+// How long a screen may be up with nothing of its row to press before the run stops.
+constexpr double NOTHING_TO_PRESS_SECONDS = 15;
 
 // What a player presses, screen by screen. The level-complete screen: the new-skin pop-up's close
 // first, taking a skin by its advert before declining it; the level-failed screen: its retry, or
@@ -42,7 +44,9 @@ constexpr double PRESS_AGAIN_SECONDS = 0.5;
 // then collected, or left without it when no advert can open it; the boss-end screen: its gift's
 // claim when the third cup opens it, then OK; the tournament board: OK (the boss-end screen paid
 // its prize). An advert button is not pressable while no advert is ready, so the next of its row
-// is pressed then. The store and the settings (opened by a script's presses): closing them, the
+// is pressed then. The key chest: more keys for an advert once when the keys have run out, then
+// collecting or leaving when offered, else the next closed chest (a chest without a key does
+// nothing, so the ways out come first). The store and the settings (opened by a script's presses): closing them, the
 // store's new-skin pop-up first. Screens without a row stop the run when they come up.
 const ScreenPresses SCREEN_PRESSES[] = {
     {"level-complete", {"CloseButton", "NextRow", "CupRow", "ChestRow", "GetItRow", "LoseItRow"}},
@@ -54,6 +58,11 @@ const ScreenPresses SCREEN_PRESSES[] = {
     {"tournament", {"TournamentOkButton"}},
     {"store", {"StoreNewSkinCloseButton", "StoreCloseButton"}},
     {"settings", {"SettingsCloseButton"}},
+    {"key-chest",
+     {"ChestSkinCloseButton", "ChestCollectButton", "ChestContinueButton", "Chest0", "Chest1", "Chest2", "Chest3",
+      "Chest4", "Chest5"},
+     nullptr,
+     {"ChestMoreKeysButton"}},
 };
 
 void Tag() {}
@@ -168,7 +177,9 @@ void GameRunner::LevelBegun() {
     _phase = Phase::Playing;
     _ready = false;
     _skipTried = false;
+    _pressedOnce.clear();
     _lastRow = nullptr;
+    _nothingToPressSince.reset();
     _keys = 0;
     _beginTime = engine::Time::FrameTime();
 }
@@ -229,8 +240,10 @@ void GameRunner::StepOnScreen(double now) {
     for (const ScreenPresses* row : rows)
         if (PressRow(*row, now)) {
             _phase = Phase::MovingOn;
+            _nothingToPressSince.reset();
             return;
         }
+    NothingPressed(rows, now);
 }
 
 // Pressed: until the next level begins, a screen that comes up (or a pop-up of the screen last
@@ -238,10 +251,30 @@ void GameRunner::StepOnScreen(double now) {
 void GameRunner::StepMovingOn(double now) {
     std::vector<const ScreenPresses*> rows;
     if (!RowsOfScreensUp(rows)) return;
+    const std::vector<const ScreenPresses*> up = rows;
     if (_lastRow && std::find(rows.begin(), rows.end(), _lastRow) == rows.end()) rows.push_back(_lastRow);
     if (!_settings.pressScreenButtons || now < _nextPressTime) return;
     for (const ScreenPresses* row : rows)
-        if (PressRow(*row, now)) return;
+        if (PressRow(*row, now)) {
+            _nothingToPressSince.reset();
+            return;
+        }
+    NothingPressed(up, now);
+}
+
+// A screen up on which none of its row's buttons can be pressed for a long while (they are not
+// there: a layout the runner's table does not match) stops the run, as an unknown screen does,
+// instead of waiting out the level's time. Screens wait a few seconds at most before offering a
+// button (animations, flights, the boss-end claim's two seconds).
+void GameRunner::NothingPressed(const std::vector<const ScreenPresses*>& up, double now) {
+    if (up.empty()) {
+        _nothingToPressSince.reset();
+        return;
+    }
+    if (!_nothingToPressSince) _nothingToPressSince = now;
+    if (now - *_nothingToPressSince < NOTHING_TO_PRESS_SECONDS) return;
+    Stop("the screen \"" + std::string(up.front()->screen) + "\" came up after " + Current().scene +
+         " and the runner finds nothing there that a player presses");
 }
 
 bool GameRunner::RowsOfScreensUp(std::vector<const ScreenPresses*>& rows) {
@@ -268,9 +301,13 @@ bool GameRunner::PressRow(const ScreenPresses& row, double now) {
         else if (_skipTapped && !PressableObject(row.stuckButton))
             return false;  // the skip went through (its button is gone): the next level is coming
     }
+    for (const char* once : row.onceButtons)
+        if (std::find(_pressedOnce.begin(), _pressedOnce.end(), once) == _pressedOnce.end()) names.push_back(once);
     names.insert(names.end(), row.buttons.begin(), row.buttons.end());
     const char* name = FirstPressable(names);
     if (!name) return false;
+    if (std::find(row.onceButtons.begin(), row.onceButtons.end(), std::string_view(name)) != row.onceButtons.end())
+        _pressedOnce.emplace_back(name);
     spdlog::debug("pressing on at {:.2f} s: the {} screen's {} is tapped", now, row.screen, name);
     PressObject(name);
     // When the skip's advert does not play, the screen stays: the retry is next.

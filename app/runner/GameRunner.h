@@ -52,11 +52,14 @@ struct GameRunSettings {
 };
 
 // What a player presses on a screen to go on, most wanted first; `stuckButton`, when set, is
-// tried first, once an ending, by a player stuck on the level.
+// tried first, once an ending, by a player stuck on the level. `onceButtons` come before the
+// buttons but are pressed at most once an ending each: an offer a player takes once (more keys
+// for an advert) and then declines, so a screen that keeps offering it cannot hold the run.
 struct ScreenPresses {
     std::string_view screen;
     std::vector<const char*> buttons;
     const char* stuckButton = nullptr;
+    std::vector<const char*> onceButtons = {};
 };
 
 // The row of the table for that screen, or nullptr when the runner does not know the screen.
@@ -89,6 +92,9 @@ private:
     void StepMovingOn(double now);
     // Presses the first button of `row` that can be pressed now; false when none can.
     bool PressRow(const ScreenPresses& row, double now);
+    // Nothing of the rows of the screens `up` could be pressed now: stops the run when that has
+    // lasted too long.
+    void NothingPressed(const std::vector<const ScreenPresses*>& up, double now);
     // The row of every screen up; false (the run stopped) when one has none.
     bool RowsOfScreensUp(std::vector<const ScreenPresses*>& rows);
     void Stop(std::string why);
@@ -111,8 +117,12 @@ private:
     int _keys = 0;
     // The next press may not come before this game time.
     double _nextPressTime = 0;
+    // Since when the screens up have offered nothing to press (none: something was pressed).
+    std::optional<double> _nothingToPressSince;
     // The row last pressed on: a button may bring up a pop-up of the same screen.
     const ScreenPresses* _lastRow = nullptr;
+    // The once-an-ending buttons pressed since the level began.
+    std::vector<std::string_view> _pressedOnce;
     bool _skipTried = false;   // the skip was tapped after this ending
     bool _skipTapped = false;  // the last button tapped was the skip: the next level is a skip
 

@@ -8,6 +8,7 @@
 #include "core/GameEvents.h"
 #include "core/GameLogic.h"
 #include "core/GameManager.h"
+#include "economy/StatisticsManager.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/World.h"
@@ -129,6 +130,9 @@ void ScreenRunner::Open() {
         complete->OnCompleteLevel();
     } else if (screen.name == "boss-end" || screen.name == "tournament") {
         OpenTournament(screen.name == "tournament");
+    } else if (screen.name == "key-chest") {
+        // The chest room is entered with three keys, as the level-complete screen's row asks.
+        game::StatisticsManager::SetKeysCount(game::CompleteLevelPanel::CHEST_KEYS);
     }
     if (screen.name == "settings") {
         // The drawer is what the settings button opens: it brings its screen up and slides out.

@@ -260,7 +260,20 @@ void CompleteLevelPanel::OnLoseIt() {
     });
 }
 
-void CompleteLevelPanel::OnChestRoom() { HidePanelAndShowRate({}); }
+void CompleteLevelPanel::OnChestRoom() {
+    engine::Ref<CompleteLevelPanel> self(this);
+    HidePanelAndShowRate([self] {
+        if (CompleteLevelPanel* s = self.Get()) s->ShowKeyChest();
+    });
+}
+
+void CompleteLevelPanel::ShowKeyChest() {
+    // The key chest's own hide goes on to the next level.
+    if (Panel* chest = keyChestPanel.Get())
+        chest->Show(false);
+    else
+        NextLevel();
+}
 
 void CompleteLevelPanel::OnNext() {
     engine::Ref<CompleteLevelPanel> self(this);
@@ -325,6 +338,7 @@ void CompleteLevelPanel::Describe() {
         .Field("cupFinalButtonPanel", &CompleteLevelPanel::cupFinalButtonPanel)
         .Field("nextButtonPanel", &CompleteLevelPanel::nextButtonPanel)
         .Field("openSkinPanel", &CompleteLevelPanel::openSkinPanel)
+        .Field("keyChestPanel", &CompleteLevelPanel::keyChestPanel)
         .Field("headerLevelNum", &CompleteLevelPanel::headerLevelNum)
         .Field("simpleProgressItem", &CompleteLevelPanel::simpleProgressItem)
         .Field("coinProgressItem", &CompleteLevelPanel::coinProgressItem)

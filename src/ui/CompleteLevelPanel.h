@@ -57,6 +57,8 @@ public:
     engine::Ref<Panel> cupFinalButtonPanel;
     engine::Ref<Panel> nextButtonPanel;
     engine::Ref<OpenSkinPanel> openSkinPanel;
+    // The key chest's screen, shown when this screen has gone after the chest-room row.
+    engine::Ref<Panel> keyChestPanel;
     engine::Ref<engine::ui::Text> headerLevelNum;
     // Template keys of the strip items, by level type, and for the strip's last position.
     std::string simpleProgressItem;
@@ -92,6 +94,8 @@ public:
     // rate-the-app pop-up.
     void HidePanelAndShowRate(std::function<void()> onHideEnd);
     void NextLevel();
+    // The key chest, or the next level when the scene has no key chest.
+    void ShowKeyChest();
     void ShowOpenedSkinPanel(const std::string& skinName);
 
     // What this run of the screen shows (for tests and the debugger).

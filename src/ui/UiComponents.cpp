@@ -1,6 +1,7 @@
 #include "ui/UiComponents.h"
 
 #include "ui/ButtonContentOffset.h"
+#include "ui/ChoosePrizeController.h"
 #include "ui/CompleteLevelPanel.h"
 #include "ui/CupPanel.h"
 #include "ui/EndBossPanel.h"
@@ -9,6 +10,7 @@
 #include "ui/GiftPanel.h"
 #include "ui/LevelFailedPanel.h"
 #include "ui/LevelProgressItem.h"
+#include "ui/LotteryPanelController.h"
 #include "ui/OpenSkinPanel.h"
 #include "ui/Panel.h"
 #include "ui/QualityToggle.h"
@@ -41,6 +43,8 @@ void RegisterUiComponents() {
     SkinProgressPanel::Describe();
     OpenSkinPanel::Describe();
     CompleteLevelPanel::Describe();
+    ChoosePrizeController::Describe();
+    LotteryPanelController::Describe();
     SaveNotice::Describe();
     QualityToggle::Describe();
     EndBonusLevelPanelController::Describe();

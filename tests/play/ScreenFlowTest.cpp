@@ -123,16 +123,16 @@ TEST_F(ScreenFlow, EachScreenIsAnsweredByTheButtonOfItsRow) {
 }
 
 // The report's screens: a simple level won shows the level-complete screen (after the gift
-// screen when a gift was due: every tenth simple level, from the first), a coin level the
-// bonus-end screen, a lost one the level-failed screen (after the continue screen once the coins
-// pay for a skin); each only after its own ending, and the
-// last level (the goal reached) none, as the run ends there.
+// screen when a gift was due: every tenth simple level, from the first; and before the key chest
+// once three keys are held), a coin level the bonus-end screen, a lost one the level-failed
+// screen (after the continue screen once the coins pay for a skin); each only after its own
+// ending, and the last level (the goal reached) none, as the run ends there.
 TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
     settings.seed = 9;
     session = std::make_unique<runner::GameSession>(settings);
     std::vector<runner::LevelReport> played = Play(45);
     ASSERT_FALSE(played.empty());
-    int lost = 0, gifts = 0, simpleWon = 0;
+    int lost = 0, gifts = 0, simpleWon = 0, chests = 0;
     for (std::size_t i = 0; i + 1 < played.size(); ++i) {
         const runner::LevelReport& l = played[i];
         SCOPED_TRACE(l.scene + " " + l.result);
@@ -147,21 +147,28 @@ TEST_F(ScreenFlow, TheReportListsTheScreensAfterEachEnding) {
         } else if (l.type == "Simple" && l.result == "won") {
             bool gift = simpleWon++ % 10 == 0;
             gifts += gift;
-            EXPECT_EQ(l.screens, gift ? (std::vector<std::string>{"gift", "level-complete"})
-                                      : (std::vector<std::string>{"level-complete"}));
+            std::vector<std::string> expected;
+            if (gift) expected.push_back("gift");
+            expected.push_back("level-complete");
+            const bool chest = l.screens.size() == expected.size() + 1 && l.screens.back() == "key-chest";
+            chests += chest;
+            if (chest) expected.push_back("key-chest");
+            EXPECT_EQ(l.screens, expected);
         } else if (l.type == "Coins" && l.result == "won") {
             EXPECT_EQ(l.screens, (std::vector<std::string>{"bonus-end"}));
         }
     }
     EXPECT_GT(lost, 0);
     EXPECT_GT(gifts, 1);
+    EXPECT_GT(chests, 0) << "the bot's keys lead to the key chest";
     EXPECT_TRUE(played.back().screens.empty());
 }
 
-// A screen without a row stops the run at once: the runner cannot tell what a player would
-// press there, and guessing would report a game nobody played.
+// A screen on which the runner finds nothing to press (its row's buttons are not there: here the
+// level-complete screen under another screen's name) stops the run: the runner cannot tell what a
+// player would press there, and guessing would report a game nobody played.
 TEST_F(ScreenFlow, AScreenWithoutARowStopsTheRunSayingWhichAndWhere) {
-    RenameInGameScene(CopyContent(), {{"CompleteLevel", "KeyChest"}});
+    RenameInGameScene(CopyContent(), {{"CompleteLevel", "Settings"}});
     settings.seed = 7;
     session = std::make_unique<runner::GameSession>(settings);
     std::vector<runner::LevelReport> played = Play(5);
@@ -169,8 +176,8 @@ TEST_F(ScreenFlow, AScreenWithoutARowStopsTheRunSayingWhichAndWhere) {
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].result, "won");
     // The first simple level won brings a gift, then the screen that stops the run.
-    EXPECT_EQ(played[0].screens, (std::vector<std::string>{"gift", "key-chest"}));
-    EXPECT_NE(stopReason.find("\"key-chest\""), std::string::npos) << stopReason;
+    EXPECT_EQ(played[0].screens, (std::vector<std::string>{"gift", "settings"}));
+    EXPECT_NE(stopReason.find("\"settings\""), std::string::npos) << stopReason;
     EXPECT_NE(stopReason.find("level_0010"), std::string::npos) << stopReason;
 }
 

@@ -14,6 +14,7 @@
 #include "runner/GameSession.h"
 #include "runner/PressScript.h"
 #include "runner/ScreenRunner.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 #include "ui/CompleteLevelPanel.h"
 
@@ -132,8 +133,17 @@ TEST_F(ScreenRunnerTest, AnUnknownNameOrAScreenNotInTheGameSceneIsRefused) {
         const char* why;
     } cases[] = {
         {"bogus", "\"bogus\" is not one of the game's screens"},
-        {"key-chest", "the screen \"key-chest\" is not in the game scene"},
+        {"settings", "the screen \"settings\" is not in the game scene"},
     };
+    // A game scene without the settings' object (a content that lacks a screen).
+    std::filesystem::copy(RR_CONTENT_DIR, temp / "content", std::filesystem::copy_options::recursive);
+    const std::filesystem::path scene = temp / "content" / "scenes" / "Game.scene.json";
+    std::string text = testsupport::ReadText(scene);
+    const std::string from = "\"template\": \"SettingsScreen\"";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "\"template\": \"SettingsScreen\", \"name\": \"SettingsGone\"");
+    std::ofstream(scene) << text;
+    settings.contentDir = temp / "content";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         std::string message;

@@ -437,6 +437,26 @@ TEST_F(CompleteLevelScreen, EachShowingShowsOnlyItsOwnRow) {
     }
 }
 
+// The chest-room row puts the screen away and, once it is hidden, opens the key chest; the key
+// chest's own hide goes on. A scene without a key chest goes straight on to the next level.
+TEST_F(CompleteLevelScreen, TheChestRoomRowOpensTheKeyChestOrGoesOnWithoutOne) {
+    SetUpStrip(0);
+    loop.RunFor(3);  // the game manager's own start is over
+    for (bool withChest : {true, false}) {
+        SCOPED_TRACE(withChest ? "with a key chest" : "without a key chest");
+        Panel* chest = MakePanel(withChest ? "KeyChest" : "Unused", nullptr, true);
+        chest->GetSceneObject().SetActive(false);
+        screen->keyChestPanel = withChest ? chest : nullptr;
+        screenPanel->Show(true);
+        const int before = sdk->levelsStarted;
+        screen->OnChestRoom();
+        loop.RunFor(0.5);
+        EXPECT_FALSE(screenPanel->IsShown());
+        EXPECT_EQ(chest->IsShown(), withChest);
+        EXPECT_EQ(sdk->levelsStarted - before, withChest ? 0 : 1);
+    }
+}
+
 TEST_F(CompleteLevelScreen, WithEveryBarSkinOwnedTheBarIsHiddenAndNothingSaved) {
     for (const char* n : {"A", "B", "C"}) StatisticsManager::Consumable().purchasedPlayerSkins.insert(n);
     EXPECT_TRUE(CompleteLevelPanel::IsSkinPerPercentCompletedAll());
