@@ -4,7 +4,8 @@
 # a key flying from the ice into its slot, and the simple stage in high and in low graphics
 # quality, all played by the built-in player with a fixed seed; the play screen's store and
 # settings buttons; the store and the settings drawer opened alone over a saved state with coins
-# and two coin skins. Run after a build: scripts/screenshots.sh [BUILD_DIR]
+# and two coin skins; and the screens after an ending, each opened alone as the README says.
+# Run after a build: scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
@@ -32,3 +33,19 @@ for screen in store settings; do
   "$build/app/rinkrelay" --screen "$screen" --seed 1 --screenshot "$out/screen_$screen.png" --at-seconds 2 --size 540x960 \
     --data-dir "$data/store" --log-level warn
 done
+# The screens after an ending, opened alone (--screen), each over the saved state it reads.
+screen() {  # name screen seconds [options]
+  "$build/app/rinkrelay" --screen "$2" --screenshot "$out/$1.png" --at-seconds "$3" --size 540x960 \
+    --data-dir "$data/$1" --log-level warn "${@:4}"
+}
+# The level-complete screen over a 12-level game's state: a full skin bar, its skin offered.
+"$build/app/rinkrelay" --headless --bot --levels 12 --seed 2 --data-dir "$data/screen_level_complete" --log-level warn >/dev/null
+screen screen_level_complete level-complete 4
+screen screen_level_failed level-failed 2
+# The key chest with two chests opened by presses, their coins on the way to the counter.
+printf '1.5 Chest1\n1.9 Chest3\n' >"$data/chest-presses.txt"
+screen screen_key_chest key-chest 2.3 --seed 5 --presses "$data/chest-presses.txt"
+screen screen_boss_end boss-end 5
+screen screen_tournament tournament 3
+screen screen_bonus_end bonus-end 2 --seed 1
+screen screen_gift gift 2 --seed 1
