@@ -22,6 +22,7 @@
 #include "core/GameEvents.h"
 #include "economy/StatisticsManager.h"
 #include "engine/storage/FileWriter.h"
+#include "support/KillAfterSave.h"
 #include "support/FileText.h"
 #include "support/SaveLeftovers.h"
 #include "support/TempDir.h"
@@ -45,11 +46,6 @@ pid_t StartChest(const fs::path& program, const fs::path& folder, const fs::path
             "--data-dir", folder.c_str(), "--presses", presses.c_str(), "--max-game-seconds", "4", "--log-level",
             "debug", static_cast<char*>(nullptr));
     _exit(127);
-}
-
-ino_t InodeOf(const fs::path& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 // The key skins of the packaged catalogue.
@@ -132,25 +128,14 @@ TEST(KeyChestKill, EveryKeySpentHasPaidItsChestWhenTheGameIsKilledMidLottery) {
         const std::vector<int> coins = ChestCoins(log);
         ASSERT_EQ(coins.size(), 6u) << testsupport::ReadText(log);
 
-        const ino_t before = InodeOf(folder / "preferences.json");
+        const ino_t before = testsupport::InodeOf(folder / "preferences.json");
         pid_t child = StartChest(program, folder, presses, dir / "killed.log", round + 1);
         ASSERT_GT(child, 0);
         // From the first save of this run on (the first chest's), a random moment; bounded by a
         // count, not a clock, so that a slow build still gets there.
-        int status = 0;
-        bool ended = false;
-        for (int wait = 0; wait < 60000 && InodeOf(folder / "preferences.json") == before; ++wait) {
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                ended = true;
-                break;
-            }
-            ::usleep(200);
-        }
-        if (!ended) {
-            ::usleep(static_cast<useconds_t>(killAfterMicroseconds(random)));
-            ::kill(child, SIGKILL);
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-        }
+        const testsupport::KilledChild killed = testsupport::KillAfterNextSave(
+            child, folder / "preferences.json", before, 200, static_cast<unsigned>(killAfterMicroseconds(random)));
+        const bool ended = killed.endedByItself;
 
         Open(folder);
         EXPECT_TRUE(testsupport::SaveLeftovers(folder).empty());

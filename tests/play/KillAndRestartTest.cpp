@@ -19,6 +19,7 @@
 #include "economy/StatisticsManager.h"
 #include "engine/storage/FileWriter.h"
 #include "progression/VelorGameConfig.h"
+#include "support/KillAfterSave.h"
 #include "support/SaveLeftovers.h"
 #include "support/TempDir.h"
 
@@ -43,12 +44,6 @@ pid_t StartGame(const fs::path& program, const fs::path& folder, int seed) {
     _exit(127);
 }
 
-// The file's inode, 0 when there is none: a new one after every save that rewrote it.
-ino_t InodeOf(const fs::path& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-}
-
 TEST(KillAndRestart, TheCompletedCountsAndTheLevelPositionAlwaysAgree) {
     const fs::path program = ProgramPath();
     ASSERT_TRUE(fs::exists(program)) << program;
@@ -70,26 +65,15 @@ TEST(KillAndRestart, TheCompletedCountsAndTheLevelPositionAlwaysAgree) {
     int furthest = 0;
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const ino_t before = InodeOf(folder / "preferences.json");
+        const ino_t before = testsupport::InodeOf(folder / "preferences.json");
         pid_t child = StartGame(program, folder, round + 1);
         ASSERT_GT(child, 0);
         // The kill comes at a random moment after this run's first save (each save renames a
         // new file into place), so that every round plays on from the last however slowly the
         // program starts (a sanitizer build, a loaded machine). Bounded by a count, not a clock.
-        int status = 0;
-        bool ended = false;
-        for (int wait = 0; wait < 60000 && InodeOf(folder / "preferences.json") == before; ++wait) {
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                ended = true;
-                break;
-            }
-            ::usleep(1000);
-        }
-        if (!ended) {
-            ::usleep(static_cast<useconds_t>(killAfterMicroseconds(random)));
-            ::kill(child, SIGKILL);
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-        }
+        const testsupport::KilledChild killed = testsupport::KillAfterNextSave(
+            child, folder / "preferences.json", before, 1000, static_cast<unsigned>(killAfterMicroseconds(random)));
+        const int status = killed.status;
         ASSERT_FALSE(WIFEXITED(status)) << "the game ended by itself, with status " << WEXITSTATUS(status);
 
         // Read as the next start reads them (an interrupted save finished or undone first).
