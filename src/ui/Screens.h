@@ -1,8 +1,8 @@
 #pragma once
 // Screens: the game's screens by the names that tools, reports and designers use, each with
 // the scene object of the game scene whose Panel is that screen. A screen is up while that
-// panel is shown and its object active. Screens still to be built keep their names here, so
-// a flow can route to them by name before they exist.
+// panel is shown and its object active. A flow routes to a screen by its name here, and goes on
+// without it when a game scene lacks its object.
 #include <array>
 #include <string_view>
 #include <vector>
