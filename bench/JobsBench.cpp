@@ -23,7 +23,7 @@ struct Settings {
     Vec3 startDirection;
 };
 
-void ObstacleJobs(benchmark::State& state, int count) {
+void ObstacleJobs(benchmark::State& state, int count, std::size_t batch = Jobs::DEFAULT_NODE_BATCH) {
     const int before = Jobs::WorkerCount();
     Jobs::SetWorkerCount(static_cast<int>(state.range(0)));
     World::Get().Clear();
@@ -47,7 +47,7 @@ void ObstacleJobs(benchmark::State& state, int count) {
         auto move = Jobs::ScheduleParallelFor(nodes, [&settings, time](std::size_t i, Node& n) {
             const Settings& s = settings[i];
             if (!s.isPaused) n.SetLocalPosition(s.startPosition + s.startDirection * std::sin(time * s.speed));
-        });
+        }, {}, batch);
         auto rotate = Jobs::ScheduleParallelFor(
             nodes,
             [&settings, dt](std::size_t i, Node& n) {
@@ -56,7 +56,7 @@ void ObstacleJobs(benchmark::State& state, int count) {
                 float a = s.angleSpeed * DEG2RAD * dt;
                 n.SetLocalRotation(glm::normalize(n.Rotation()) * Quat(std::cos(a / 2), 0, std::sin(a / 2), 0));
             },
-            move);
+            move, batch);
         rotate.Complete();
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -68,6 +68,21 @@ BENCHMARK(BM_ObstacleJobs)
     ->Arg(0)
     ->Arg(3)
     ->Arg(std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1))
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The same with a finer grain (the second argument): what workers could win below the default.
+// On a 15-core machine workers win little here (about 0.9x of inline at 64 or 128 a batch), and
+// the same with chunks claimed without the scheduler's lock: the elements themselves run several
+// times slower on worker threads than on the main thread, so the limit is the nodes' memory moving
+// between cores, not the scheduling.
+void BM_ObstacleJobsByGrain(benchmark::State& state) { ObstacleJobs(state, 1000, static_cast<std::size_t>(state.range(1))); }
+BENCHMARK(BM_ObstacleJobsByGrain)
+    ->Args({0, 128})
+    ->Args({1, 128})
+    ->Args({3, 128})
+    ->Args({3, 256})
+    ->Args({3, 64})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
