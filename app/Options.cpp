@@ -43,6 +43,17 @@ CLI::Validator WholeNumberAtLeastOne() {
         "N>=1");
 }
 
+// Worker threads for the jobs: 0 (every job on the main thread) to Options::MAX_WORKERS.
+CLI::Validator WorkerNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int value = 0;
+            if (ParseWhole(text, value) && value >= 0 && value <= Options::MAX_WORKERS) return {};
+            return "must be a whole number from 0 to " + std::to_string(Options::MAX_WORKERS) + ", not '" + text + "'";
+        },
+        "N");
+}
+
 CLI::Validator SeedNumber() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
@@ -116,6 +127,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     auto* sizeOption = cli.add_option("--size", size, "Window size WxH in points (default 450x800; screenshots: pixels)");
     cli.add_flag("--offscreen", out.offscreen, "Draw without showing a window (SDL's offscreen video driver)");
     cli.add_flag("--gles", out.gles, "Draw through OpenGL ES 3.0, as a phone does, instead of OpenGL 3.3 core");
+    cli.add_option("--workers", out.workers,
+                   "Worker threads of the jobs besides the main thread (default: the machine's cores, at most 3; 0: none)")
+        ->check(WorkerNumber());
     cli.add_option("--quality", out.quality,
                    "Graphics quality of this run, low or high (default: the saved choice, else the device's)")
         ->check(QualityName());

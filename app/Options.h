@@ -41,6 +41,10 @@ struct Options {
     // --quality: "low" or "high" for this run, over the saved choice and the device's default;
     // empty: those decide.
     std::string quality;
+    // --workers: worker threads of the jobs for this run (none given: the machine's default).
+    // The play is the same with any number; only its speed differs.
+    static constexpr int MAX_WORKERS = 64;
+    std::optional<int> workers;
 
     // `levels check`: validate the stages and let the bot play each with seeds 1..levelSeeds.
     bool levelsCheck = false;

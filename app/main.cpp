@@ -32,6 +32,7 @@ runner::SessionSettings SessionFrom(const app::Options& options, std::uint64_t s
     session.remoteConfig = options.remoteConfig;
     session.advertPolicy = options.advertPolicy;
     if (!options.quality.empty()) session.highQuality = options.quality == "high";
+    session.workers = options.workers;
     return session;
 }
 

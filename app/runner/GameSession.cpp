@@ -1,5 +1,7 @@
 #include "runner/GameSession.h"
 
+#include "engine/jobs/Jobs.h"
+
 #include <chrono>
 #include <stdexcept>
 
@@ -56,6 +58,7 @@ GameSession::GameSession(const SessionSettings& settings) {
     engine::Physics::LoadSettings(engine::Assets::Get().ContentRoot() / "project" / "physics.json");
     RegisterAllComponents();
     game::GameManager::ForceHighQuality(settings.highQuality);
+    if (settings.workers && *settings.workers != engine::Jobs::WorkerCount()) engine::Jobs::SetWorkerCount(*settings.workers);
 
     engine::DataFolder folder = engine::DataFolder::FromOption(settings.dataDir.string());
     game::StatisticsManager::Configure(folder, std::make_shared<engine::BackgroundWriter>());

@@ -28,6 +28,9 @@ struct SessionSettings {
     // The graphics quality of this session (true: high), over the saved choice and the
     // device's default; nothing: those decide.
     std::optional<bool> highQuality;
+    // Worker threads of the jobs (none: as they are, the machine's default unless set). Results
+    // do not depend on it.
+    std::optional<int> workers;
 };
 
 class GameSession {

@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--size", "10x10"}, "--size: expected WxH between 64 and 8192"},
         Refused{{"--quality", "medium"}, "--quality: must be low or high, not 'medium'"},
         Refused{{"--quality", "HIGH"}, "--quality: must be low or high, not 'HIGH'"},
-        Refused{{"--quality", ""}, "--quality: must be low or high, not ''"}));
+        Refused{{"--quality", ""}, "--quality: must be low or high, not ''"},
+        Refused{{"--workers", "-1"}, "--workers: must be a whole number from 0 to 64, not '-1'"},
+        Refused{{"--workers", "65"}, "--workers: must be a whole number from 0 to 64, not '65'"},
+        Refused{{"--workers", "two"}, "--workers: must be a whole number from 0 to 64, not 'two'"}));
 
 TEST(Options, TakesTheEndsOfEveryRange) {
     Parsed p = Parse({"--seed", "18446744073709551615", "--levels", "2147483647", "--at-seconds", "3600",
@@ -91,9 +94,12 @@ TEST(Options, TakesTheEndsOfEveryRange) {
     }
     EXPECT_EQ(Parse({}).options.quality, "") << "without the option the saved choice or the device decides";
 
-    Parsed zero = Parse({"--seed", "0", "--at-seconds", "0"});
+    Parsed zero = Parse({"--seed", "0", "--at-seconds", "0", "--workers", "0"});
     ASSERT_FALSE(zero.code.has_value()) << zero.errors;
     EXPECT_EQ(zero.options.seed, 0u);
+    EXPECT_EQ(zero.options.workers, 0);
+    EXPECT_EQ(Parse({"--workers", "64"}).options.workers, 64);
+    EXPECT_FALSE(Parse({}).options.workers.has_value()) << "without the option the machine's default";
 }
 
 TEST(Options, HelpEndsWell) {
