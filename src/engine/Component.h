@@ -111,6 +111,20 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
+    // Look-ups by type: whether this component is a T, and it as a T (a plain pointer
+    // adjustment for classes derived from Component).
+    template <class T>
+    bool Is() const {
+        return _class->Is<T>(*this);
+    }
+    template <class T>
+    T* As() {
+        if constexpr (requires(Component* c) { static_cast<T*>(c); })
+            return static_cast<T*>(this);
+        else
+            return dynamic_cast<T*>(this);
+    }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -126,20 +140,6 @@ private:
     friend class World;
     friend class Loop;
     friend void Destroy(Object*);
-
-    // Look-ups by type: whether this component is a T, and it as a T (a plain pointer
-    // adjustment for classes derived from Component).
-    template <class T>
-    bool Is() const {
-        return _class->Is<T>(*this);
-    }
-    template <class T>
-    T* As() {
-        if constexpr (requires(Component* c) { static_cast<T*>(c); })
-            return static_cast<T*>(this);
-        else
-            return dynamic_cast<T*>(this);
-    }
 
     const ComponentClass* _class = nullptr;  // set when attached to its object
     SceneObject* _owner = nullptr;

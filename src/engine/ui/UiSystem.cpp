@@ -30,7 +30,7 @@ const SessionState::Member pressState("UiSystem presses", SessionState::Stage::E
 std::vector<PointerHandler*> HandlersOn(const SceneObject& o) {
     std::vector<PointerHandler*> out;
     for (Component* c : o.GetComponents<Component>())
-        if (auto* h = dynamic_cast<PointerHandler*>(c); h && c->IsActiveAndEnabled()) out.push_back(h);
+        if (c->Is<PointerHandler>() && c->IsActiveAndEnabled()) out.push_back(c->As<PointerHandler>());
     return out;
 }
 
@@ -428,9 +428,9 @@ void UiSystem::AppendTo(DrawList& out) {
         Color c = g->ShownColor();
         c.a *= rt.Alpha();
         if (c.a <= 0.001f) continue;
-        if (auto* image = dynamic_cast<Image*>(g)) DrawImage(out, *image, rt, c);
-        else if (auto* text = dynamic_cast<Text*>(g)) {
-            DrawText(out, *text, rt, c, layout);
+        if (g->Is<Image>()) DrawImage(out, *g->As<Image>(), rt, c);
+        else if (g->Is<Text>()) {
+            DrawText(out, *g->As<Text>(), rt, c, layout);
             anyText = true;
         }
     }
