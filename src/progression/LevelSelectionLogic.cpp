@@ -95,6 +95,11 @@ void LevelSelectionLogic::InitStageTemplate() {
                      STAGE_TEMPLATE_FALLBACK);
         _levelTypeList = ParseStageTemplate(STAGE_TEMPLATE_FALLBACK);
     }
+    if (_levelTypeList.size() > MAX_CHAPTER_LEVELS) {
+        spdlog::warn("stageTemplate has {} levels; the chapter keeps its first {}", _levelTypeList.size(),
+                     MAX_CHAPTER_LEVELS);
+        _levelTypeList.resize(MAX_CHAPTER_LEVELS);
+    }
 }
 
 // A type the catalogue has no level of cannot supply one; the chapter goes without it.

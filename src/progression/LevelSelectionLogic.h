@@ -49,6 +49,11 @@ private:
 
 class LevelSelectionLogic {
 public:
+    // The most levels a chapter holds: the level-complete screen shows one item for each level of
+    // the chapter, and a remote template thousands of letters long would make thousands of them
+    // (and a chapter nobody finishes). A longer template keeps its first letters, with a warning.
+    static constexpr std::size_t MAX_CHAPTER_LEVELS = 30;
+
     // A level of a type the catalogue has no level of (only when no type of the template has one).
     static constexpr int NO_LEVEL_NUMBER = -1;
 

@@ -165,7 +165,18 @@ INSTANTIATE_TEST_SUITE_P(Templates, StageTemplateTest,
                                            TemplateCase{"SBx", {S, B}, false},
                                            TemplateCase{"", {S, S, S, S, S, C}, false},
                                            // Nothing playable: the fallback rather than an empty chapter.
-                                           TemplateCase{"xyz", {S, S, S, S, S, C}, true}));
+                                           TemplateCase{"xyz", {S, S, S, S, S, C}, true},
+                                           // Thousands of letters (a remote value): the first thirty.
+                                           TemplateCase{std::string(3000, 's') + "B",
+                                                        std::vector<LevelType>(LevelSelectionLogic::MAX_CHAPTER_LEVELS, S),
+                                                        true},
+                                           TemplateCase{std::string(29, 'c') + "Bs",
+                                                        [] {
+                                                            std::vector<LevelType> v(29, C);
+                                                            v.push_back(B);
+                                                            return v;
+                                                        }(),
+                                                        true}));
 
 TEST_F(LevelSelectionTest, ASavedChapterPositionBeyondTheChapterStartsItAgain) {
     for (int saved : {9, 7, -2}) {
