@@ -38,8 +38,8 @@ screen() {  # name screen seconds [options]
   "$build/app/rinkrelay" --screen "$2" --screenshot "$out/$1.png" --at-seconds "$3" --size 540x960 \
     --data-dir "$data/$1" --log-level warn "${@:4}"
 }
-# The level-complete screen over a 12-level game's state: a full skin bar, its skin offered.
-"$build/app/rinkrelay" --headless --bot --levels 12 --seed 2 --data-dir "$data/screen_level_complete" --log-level warn >/dev/null
+# The level-complete screen over an 11-level game's state: a full skin bar, its skin offered.
+"$build/app/rinkrelay" --headless --bot --levels 11 --seed 2 --data-dir "$data/screen_level_complete" --log-level warn >/dev/null
 screen screen_level_complete level-complete 4
 screen screen_level_failed level-failed 2
 # The key chest with two chests opened by presses, their coins on the way to the counter.

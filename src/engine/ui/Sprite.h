@@ -15,6 +15,7 @@
 //   openChestIcon  an open chest full of coins: wood, band, lock, inside, glow
 //   cupIcon        a trophy: metal, shade, base
 //   giftIcon       a wrapped gift: box, ribbon
+//   disc           a plain round disc: fill (tinted by the image, for rings and dots)
 // Colours are [r, g, b] or [r, g, b, a]; every colour of the kind must be there.
 //
 // A picture is worked out once, when its resource is first asked for, as triangles in its own

@@ -193,6 +193,9 @@ void PaintGift(ShapeBuilder& s, const Palette& p) {
     s.RoundedRect({0.45f, 0.69f}, {0.55f, 0.81f}, 0.03f, knot);
 }
 
+// A plain disc filling its box: round shapes made of images (rings, dots), in the image's tint.
+void PaintDisc(ShapeBuilder& s, const Palette& p) { s.Circle({0.5f, 0.5f}, 0.5f, p["fill"]); }
+
 }  // namespace
 
 const std::vector<SpriteKind>& SpriteKinds() {
@@ -205,6 +208,7 @@ const std::vector<SpriteKind>& SpriteKinds() {
         {"openChestIcon", {"wood", "band", "lock", "inside", "glow"}, {}, 1, PaintOpenChest},
         {"cupIcon", {"metal", "shade", "base"}, {}, 1, PaintCup},
         {"giftIcon", {"box", "ribbon"}, {}, 1, PaintGift},
+        {"disc", {"fill"}, {}, 1, PaintDisc},
     };
     return kinds;
 }
