@@ -40,12 +40,12 @@ screen() {  # name screen seconds [options]
 }
 # The level-complete screen over an 11-level game's state: a full skin bar, its skin offered.
 "$build/app/rinkrelay" --headless --bot --levels 11 --seed 2 --data-dir "$data/screen_level_complete" --log-level warn >/dev/null
-screen screen_level_complete level-complete 4
-screen screen_level_failed level-failed 2
+screen screen_level_complete level-complete 4 --seed 1
+screen screen_level_failed level-failed 2 --seed 1
 # The key chest with two chests opened by presses, their coins on the way to the counter.
 printf '1.5 Chest1\n1.9 Chest3\n' >"$data/chest-presses.txt"
 screen screen_key_chest key-chest 2.3 --seed 5 --presses "$data/chest-presses.txt"
-screen screen_boss_end boss-end 5
-screen screen_tournament tournament 3
+screen screen_boss_end boss-end 5 --seed 1
+screen screen_tournament tournament 3 --seed 1
 screen screen_bonus_end bonus-end 2 --seed 1
 screen screen_gift gift 2 --seed 1
