@@ -130,7 +130,7 @@ void EndBonusLevelPanelController::CollectCoins() {
     engine::Ref<EndBonusLevelPanelController> self(this);
     Flight().Start(
         _rewardCoinCount, taken, iconObject.Get(), targetCoinIconPosition.Get(), canvasTransform,
-        [] { Haptics::LightImpact(); },
+        [](int) { Haptics::LightImpact(); },
         [self] {
             if (EndBonusLevelPanelController* s = self.Get())
                 if (game::Panel* p = s->Panel()) p->Hide(false);

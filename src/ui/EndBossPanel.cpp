@@ -17,16 +17,12 @@
 #include "engine/ui/RectTransform.h"
 #include "progression/AddressableManager.h"
 #include "ui/CupPanel.h"
-#include "ui/MovedItemAnimation.h"
 #include "ui/Panel.h"
-#include "ui/SequenceMovedItemAnimation.h"
+#include "ui/RewardCoinFlight.h"
 
 namespace game {
 
 namespace {
-
-// Mixed into the game's seed for the icons' start points.
-constexpr std::uint64_t SCATTER_SEED = 0x626f7373656e64ull;
 
 void ShowRow(const engine::Ref<Panel>& row) {
     if (Panel* p = row.Get()) p->Show(false);
@@ -44,36 +40,12 @@ const engine::ui::RectTransform* ParentRect(const engine::ui::RectTransform& rec
 
 }  // namespace
 
+EndBossPanel::EndBossPanel() = default;
+EndBossPanel::~EndBossPanel() = default;
+
 void EndBossPanel::Awake() {
-    _scatter = engine::RandomStream(engine::Random::Seed() ^ SCATTER_SEED);
-    _rewardToCommonSequence = std::make_shared<SequenceMovedItemAnimation>();
-    _rewardToCommonInfo = std::make_shared<MovedItemAnimation>();
-    MovedItemAnimation& flight = *_rewardToCommonInfo;
-    flight.sequence = _rewardToCommonSequence;
-    flight.animatedCnt = FLYING_COINS;
-    flight.additionalDelay = 0;
-    flight.commonDuration = 0.5f;
-    flight.flyDuration = 1.2f;
-    flight.endScale = 0.8f;
-    flight.spread = {0, 0};
-    flight.spreadPos = 0;
-    flight.flyingEase = engine::Ease::InQuad;
-    flight.isUseZoom = true;
-    flight.zoomInDurationPart = 0.1f;
-    flight.intervalDurationPart = 0.6f;
-    flight.zoomOutDurationPart = 0.3f;
-    flight.beginSpreadRadius = 100;
-    flight.endSpreadRadius = 80;
+    _flight = std::make_unique<RewardCoinFlight>(FLYING_COINS, coinIconTemplate);
     engine::Ref<EndBossPanel> self(this);
-    _rewardToCommonSequence->OnComplete([self] {
-        EndBossPanel* screen = self.Get();
-        if (!screen) return;
-        auto hide = [self] {
-            if (EndBossPanel* s = self.Get())
-                if (Panel* p = s->panel.Get()) p->Hide(false);
-        };
-        engine::Tweens::DelayedCall(HIDE_AFTER_FLIGHT, hide).SetId(screen->GetInstanceId()).SetLink(*screen);
-    });
     // However the screen goes, nothing of its prize stays held back on the counter.
     if (Panel* p = panel.Get())
         _hideListener = engine::ScopedListener<>(*p, p->onHideEnd, [self] {
@@ -84,8 +56,7 @@ void EndBossPanel::Awake() {
 void EndBossPanel::OnDestroy() { LandRest(); }
 
 void EndBossPanel::LandRest() {
-    if (_landing) _landing->Finish();
-    _landing.reset();
+    if (_flight) _flight->LandRest();
 }
 
 void EndBossPanel::EnablePanel() {
@@ -255,8 +226,7 @@ void EndBossPanel::OnClaim() {
 void EndBossPanel::OpenCoins(int amount) {
     _rewardCoinCount = std::max(amount, 0);
     // Credited and saved now; the counter holds the coins back until the flight lands them.
-    Payouts::PayCoins(_rewardCoinCount, true);
-    _landing = std::make_shared<CoinLanding>(_rewardCoinCount);
+    if (_flight) _flight->Pay(_rewardCoinCount);
     ShowRow(coinContainer);
     if (engine::ui::Text* value = coinValueText.Get()) value->text = fmt::format("{0}", _rewardCoinCount);
 }
@@ -285,43 +255,27 @@ void EndBossPanel::OnOk() {
 }
 
 void EndBossPanel::CoinsFlight() {
-    if (_flightStarted || _rewardCoinCount <= 0) return;
+    if (_flightStarted || _rewardCoinCount <= 0 || !_flight) return;
     _flightStarted = true;
     if (Panel* row = okButton.Get()) row->Hide(false);
-    engine::ui::RectTransform* canvas = canvasTransform.Get();
-    engine::ui::RectTransform* target = targetCoinIconPosition.Get();
-    MovedItemAnimation& flight = *_rewardToCommonInfo;
-    flight.itemTemplate = coinIconTemplate;
-    flight.parentTransform = canvasTransform;
-    if (canvas && target) flight.endPos = MovedItemAnimation::PositionOf(*target, *canvas);
-    const engine::Vec3 start = canvas && coinIconTransform
-                                   ? MovedItemAnimation::PositionOf(*coinIconTransform.Get(), *canvas)
-                                   : flight.endPos;
     engine::Ref<EndBossPanel> self(this);
-    flight.beginPosFunc = [self, start](int) {
-        EndBossPanel* s = self.Get();
-        if (!s) return start;
-        float x = static_cast<float>(s->_scatter.Range(-COIN_SCATTER, COIN_SCATTER));
-        float y = static_cast<float>(s->_scatter.Range(-COIN_SCATTER, COIN_SCATTER));
-        return start + engine::Vec3(x, y, 0);
-    };
-    std::shared_ptr<CoinLanding> landing = _landing;
-    const int amount = _rewardCoinCount;
-    flight.TryMove([self, landing, amount](MovedItemAnimation& a) {
-        a.beginValue = amount;
-        a.addedValue = -amount;
-        a.updateAction = [self, landing](int begin, int delta) {
-            if (landing) landing->Arrived(-delta);
+    _flight->Fly(
+        coinIconTransform.Get(), targetCoinIconPosition.Get(), canvasTransform,
+        [self](int left) {
             EndBossPanel* s = self.Get();
             if (!s) return;
-            s->_rewardCoinCount = begin + delta;
-            if (engine::ui::Text* value = s->coinValueText.Get())
-                value->text = fmt::format("{0}", s->_rewardCoinCount);
-        };
-        a.completeChangingValueAction = [landing] {
-            if (landing) landing->Finish();
-        };
-    });
+            s->_rewardCoinCount = left;
+            if (engine::ui::Text* value = s->coinValueText.Get()) value->text = fmt::format("{0}", left);
+        },
+        [self] {
+            EndBossPanel* screen = self.Get();
+            if (!screen) return;
+            auto hide = [self] {
+                if (EndBossPanel* s = self.Get())
+                    if (Panel* p = s->panel.Get()) p->Hide(false);
+            };
+            engine::Tweens::DelayedCall(HIDE_AFTER_FLIGHT, hide).SetId(screen->GetInstanceId()).SetLink(*screen);
+        });
 }
 
 void EndBossPanel::Describe() {

@@ -25,7 +25,6 @@
 #include "engine/Component.h"
 #include "engine/DesignerEvent.h"
 #include "engine/Object.h"
-#include "engine/Random.h"
 #include "ui/ImageContainer.h"
 #include "ui/TournamentPrize.h"
 
@@ -37,11 +36,9 @@ class Text;
 
 namespace game {
 
-class CoinLanding;
 class CupPanel;
-class MovedItemAnimation;
 class Panel;
-class SequenceMovedItemAnimation;
+class RewardCoinFlight;
 
 class EndBossPanel : public engine::Component {
 public:
@@ -61,7 +58,6 @@ public:
     static constexpr float OK_AFTER_CLAIM = 2.0f;     // seconds from a claim to the OK row
     static constexpr float HIDE_AFTER_FLIGHT = 1.0f;  // seconds from the last coin to the hide
     static constexpr int FLYING_COINS = 50;
-    static constexpr int COIN_SCATTER = 350;  // icons start up to this far from the prize's coin
 
     engine::Ref<Panel> panel;
     engine::Ref<Panel> okButton;
@@ -106,6 +102,9 @@ public:
 
     static void Describe();
 
+    EndBossPanel();
+    ~EndBossPanel() override;
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -123,10 +122,8 @@ private:
     PrizeType _prizeType = PrizeType::Undef;
     TournamentPrize _claimed;
     bool _flightStarted = false;
-    std::shared_ptr<MovedItemAnimation> _rewardToCommonInfo;
-    std::shared_ptr<SequenceMovedItemAnimation> _rewardToCommonSequence;
-    std::shared_ptr<CoinLanding> _landing;
-    engine::RandomStream _scatter;  // where the icons start: decoration, off the shared generator
+    // The coin prize's payment and its flight to the counter (made in Awake).
+    std::unique_ptr<RewardCoinFlight> _flight;
     engine::ScopedListener<> _hideListener;
 };
 

@@ -47,17 +47,28 @@ RewardCoinFlight::~RewardCoinFlight() { LandRest(); }
 void RewardCoinFlight::Start(int amount, int alreadyShown, const engine::ui::RectTransform* from,
                              const engine::ui::RectTransform* to,
                              const engine::Ref<engine::ui::RectTransform>& canvas,
-                             std::function<void()> onStep, std::function<void()> onOver) {
+                             std::function<void(int)> onStep, std::function<void()> onOver) {
+    Pay(amount, alreadyShown);
+    Fly(from, to, canvas, std::move(onStep), std::move(onOver));
+}
+
+void RewardCoinFlight::Pay(int amount, int alreadyShown) {
     if (amount <= 0) return;
     // An earlier payout still landing lands now: two flights never share the counter's steps.
     LandRest();
     const int before = Payouts::CoinsInFlight();
     Payouts::PayCoins(amount);
-    auto landing = std::make_shared<CoinLanding>(Payouts::CoinsInFlight() - before);
-    _landing = landing;
+    _landing = std::make_shared<CoinLanding>(Payouts::CoinsInFlight() - before);
+    _amount = amount;
     // The count's first steps then land nothing: the counter waits until the icons bring more.
-    landing->Arrived(alreadyShown);
+    _landing->Arrived(alreadyShown);
+}
 
+void RewardCoinFlight::Fly(const engine::ui::RectTransform* from, const engine::ui::RectTransform* to,
+                           const engine::Ref<engine::ui::RectTransform>& canvas, std::function<void(int)> onStep,
+                           std::function<void()> onOver) {
+    if (!_landing) return;
+    const int amount = _amount;
     const engine::ui::RectTransform* parent = canvas.Get();
     engine::Vec3 spot(0), target(0);
     if (parent && from) spot = MovedItemAnimation::PositionOf(*from, *parent);
@@ -77,11 +88,11 @@ void RewardCoinFlight::Start(int amount, int alreadyShown, const engine::ui::Rec
     };
     _flight->beginValue = amount;
     _flight->addedValue = -amount;
-    std::weak_ptr<CoinLanding> weakLanding = landing;
-    _flight->updateAction = [weakLanding, onStep = std::move(onStep)](int, int delta) {
+    std::weak_ptr<CoinLanding> weakLanding = _landing;
+    _flight->updateAction = [weakLanding, onStep = std::move(onStep)](int begin, int delta) {
         // The count runs down from the amount: what it has taken off has arrived.
         if (auto l = weakLanding.lock()) l->Arrived(-delta);
-        if (onStep) onStep();
+        if (onStep) onStep(begin + delta);
     };
     _flight->completeChangingValueAction = [weakLanding] {
         if (auto l = weakLanding.lock()) l->Finish();

@@ -1,6 +1,6 @@
 #pragma once
 // RewardCoinFlight: a reward screen's coins flying from the screen to the coin counter, the way
-// the bonus-end and gift screens pay. Start credits the whole amount at once (Payouts::PayCoins,
+// the bonus-end, gift and boss-end screens pay. Start credits the whole amount at once (Payouts::PayCoins,
 // saved before anything moves), then a cloud of coin icons leaves a spot of the screen and the
 // count runs: each step lands on the counter what has arrived so far, so the counter runs up as
 // the icons come in, and the last step lands the rest. A game closed mid-flight has lost nothing;
@@ -42,14 +42,22 @@ public:
     RewardCoinFlight(const RewardCoinFlight&) = delete;
     RewardCoinFlight& operator=(const RewardCoinFlight&) = delete;
 
-    // Pays `amount` coins and flies them from `from` to `to`, the icons under `canvas`; `onStep`
-    // on every step of the count (a vibration), `onOver` once the count has ended and the last
-    // icon has landed. `alreadyShown` of them are on the counter already (a level's collected
-    // coins, which it showed while they were not banked): they land at once, so the counter
-    // never drops to run up again. Nothing is paid or flown for an amount of 0 or less.
+    // Pays `amount` coins and flies them from `from` to `to` (Pay, then Fly).
     void Start(int amount, int alreadyShown, const engine::ui::RectTransform* from,
                const engine::ui::RectTransform* to, const engine::Ref<engine::ui::RectTransform>& canvas,
-               std::function<void()> onStep, std::function<void()> onOver);
+               std::function<void(int)> onStep, std::function<void()> onOver);
+    // Credits `amount` coins now, held back on the counter until a Fly lands them. `alreadyShown`
+    // of them are on the counter already (a level's collected coins, which it showed while they
+    // were not banked): they land at once, so the counter never drops to run up again. Nothing
+    // is paid for an amount of 0 or less. A payout still landing lands first.
+    void Pay(int amount, int alreadyShown = 0);
+    // Flies the latest payout's coins from `from` to `to`, the icons under `canvas`; `onStep` on
+    // every step of the count with the amount still to arrive (a vibration, a text counting
+    // down), `onOver` once the count has ended and the last icon has landed. Nothing flies when
+    // nothing was paid.
+    void Fly(const engine::ui::RectTransform* from, const engine::ui::RectTransform* to,
+             const engine::Ref<engine::ui::RectTransform>& canvas, std::function<void(int)> onStep,
+             std::function<void()> onOver);
     // Lands on the counter whatever of the latest payout has not landed yet.
     void LandRest();
     // A payout's flight is under way.
@@ -61,6 +69,7 @@ private:
     std::shared_ptr<MovedItemAnimation> _flight;
     std::shared_ptr<SequenceMovedItemAnimation> _queue;
     std::shared_ptr<CoinLanding> _landing;
+    int _amount = 0;  // of the latest payout, as its count shows it
     engine::RandomStream _offsets;
 };
 
