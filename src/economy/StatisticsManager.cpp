@@ -107,7 +107,8 @@ void StatisticsManager::MendImpossibleCounters(engine::Preferences& prefs) {
                             {CUP_COUNT_KEY, 0, MAX_CUP_COUNT},
                             {NEXT_SKIN_INDEX_PER_PERCENT_KEY, 0, ANY},
                             {VIBRATION_KEY, 0, 1},
-                            {HIGH_QUALITY_KEY, 0, 1}};
+                            {HIGH_QUALITY_KEY, 0, 1},
+                            {SOUND_KEY, 0, 1}};
     auto mend = [&prefs](const char* key, int value, int sound, const char* why) {
         spdlog::warn("{}: \"{}\" is {}, {}; {} is used instead", prefs.File().string(), key, value, why, sound);
         prefs.SetInt(key, sound);
@@ -186,6 +187,12 @@ std::optional<bool> StatisticsManager::HighQualityChoice() {
     return prefs.GetInt(HIGH_QUALITY_KEY) == 1;
 }
 void StatisticsManager::SetHighQualityChoice(bool value) { Prefs().SetInt(HIGH_QUALITY_KEY, value ? 1 : 0); }
+
+bool StatisticsManager::SoundActive() {
+    engine::Preferences& prefs = Prefs();
+    return !prefs.HasKey(SOUND_KEY) || prefs.GetInt(SOUND_KEY) == 1;
+}
+void StatisticsManager::SetSoundActive(bool value) { Prefs().SetInt(SOUND_KEY, value ? 1 : 0); }
 
 void StatisticsManager::AddCoin() { AddCoin(1); }
 void StatisticsManager::AddCoin(int value) { SetCoinsCount(SaturatedSum(CoinsCount(), value)); }

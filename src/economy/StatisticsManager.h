@@ -42,7 +42,7 @@ public:
     static constexpr int MAX_CUP_COUNT = 3;        // Cups of one round of bosses.
     static constexpr int MAX_SKIN_PROGRESS = 100;  // The skin-progress bar, in percent.
 
-    // The preference keys of the eight counters and the graphics-quality choice.
+    // The preference keys of the eight counters, the graphics-quality choice and the sound switch.
     static constexpr const char* COMPLETED_LEVEL_COUNT_KEY = "completed_level_count";
     static constexpr const char* COMPLETED_SIMPLE_LEVEL_COUNT_KEY = "completed_simple_level_count";
     static constexpr const char* COIN_COUNT_KEY = "coin_count";
@@ -52,6 +52,7 @@ public:
     static constexpr const char* NEXT_SKIN_INDEX_PER_PERCENT_KEY = "next_skin_index_per_percent";
     static constexpr const char* VIBRATION_KEY = "vibration";
     static constexpr const char* HIGH_QUALITY_KEY = "high_quality";
+    static constexpr const char* SOUND_KEY = "sound";
 
     static constexpr const char* CONSUMABLE_FILE_NAME = "StatisticsManager.tmp";
     static constexpr const char* LEVEL_PROGRESS_FILE_NAME = "LevelProgress.tmp";
@@ -94,6 +95,10 @@ public:
     // device's default decides at each start, and may differ from one start to the next.
     static std::optional<bool> HighQualityChoice();
     static void SetHighQualityChoice(bool value);
+    // The sound switch ("sound" 1 on, 0 off); on while the player never switched it, and
+    // reading stores nothing, so a game that never touches the switch saves what it saved before.
+    static bool SoundActive();
+    static void SetSoundActive(bool value);
 
     static void AddCoin();
     static void AddCoin(int value);

@@ -56,7 +56,8 @@ TEST_F(ImpossibleValuesTest, CountersOutsideWhatPlayReachesBecomeTheNearestSound
         {"skin_progress", -10, 0},               {"cup_count", 4, 3},
         {"next_skin_index_per_percent", -2, 0},  {"vibration", 5, 1},
         {"vibration", -1, 0},                    {"high_quality", 2, 1},
-        {"high_quality", -4, 0},
+        {"high_quality", -4, 0},                 {"sound", 3, 1},
+        {"sound", -1, 0},
     };
     for (const CounterCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.saved));
