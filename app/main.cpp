@@ -12,6 +12,7 @@
 #include "checker/LevelChecker.h"
 #include "core/PlatformInfo.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/FrameRenderer.h"
@@ -225,6 +226,9 @@ int RunWindowed(const app::Options& options, std::uint64_t seed) {
     if (screenshot) present.screenshot = options.screenshotFile;
     present.atSeconds = options.atSeconds;
     runner::FramePresenter presenter(window, renderer, present);
+    // Only a window a player looks at makes sound: a screenshot or an offscreen run (the tests')
+    // opens no device. No device to be had: one warning, and the game plays on in silence.
+    if (!windowSettings.offscreen && !options.mute) engine::audio::Audio::Open();
     if (!windowSettings.offscreen)
         std::printf("Rink Relay: click or tap the ice to throw; Escape twice (or closing the window) quits, "
                     "progress is saved.\n");

@@ -7,6 +7,7 @@
 #include "glue/GlueTasks.h"
 #include "level/LevelComponents.h"
 #include "progression/ProgressionComponents.h"
+#include "sound/SoundComponents.h"
 #include "ui/UiComponents.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
     RegisterUiComponents();
     RegisterTimelineTracks();
     RegisterGlueTasks();
+    RegisterSoundComponents();
 }
 
 }  // namespace game

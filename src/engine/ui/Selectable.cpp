@@ -4,10 +4,25 @@
 
 #include "engine/Node.h"
 #include "engine/SceneObject.h"
+#include "engine/SessionState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
+
+namespace {
+
+std::function<void(Selectable&)> g_clickListener;
+const SessionState::Member clickListenerStatics("Selectable click listener", SessionState::Stage::Engine,
+                                                [] { g_clickListener = nullptr; });
+
+}  // namespace
+
+void Selectable::SetClickListener(std::function<void(Selectable&)> listener) { g_clickListener = std::move(listener); }
+
+void Selectable::NotifyClick() {
+    if (g_clickListener) g_clickListener(*this);
+}
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled()) return false;
@@ -47,7 +62,9 @@ void Selectable::OnDisable() {
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) return;
+    NotifyClick();
+    onClick.Invoke();
 }
 
 void Button::Press() {
@@ -62,7 +79,9 @@ void Toggle::Start() {
 }
 
 void Toggle::OnPointerClick(const PointerEvent&) {
-    if (IsInteractable()) SetIsOn(!isOn);
+    if (!IsInteractable()) return;
+    NotifyClick();
+    SetIsOn(!isOn);
 }
 
 void Toggle::SetIsOn(bool on, bool notify) {

@@ -8,6 +8,8 @@
 // while held its target graphic is shown darker (its own colour is left as it is).
 // Toggle: a click while interactable flips `isOn`, raises `onValueChanged` and shows its
 // `graphic` (a check mark) only while on.
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/DesignerEvent.h"
 #include "engine/Math.h"
@@ -43,8 +45,14 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
 
+    // Heard at every click a button or toggle takes, before what the click does (the game's
+    // click sound). One listener for the whole interface; an empty function is none. Main thread.
+    static void SetClickListener(std::function<void(Selectable&)> listener);
+
 protected:
     void OnDisable() override;
+    // Tells the click listener; called by the kinds of selectable when they take a click.
+    void NotifyClick();
 
 private:
     void Tint(bool pressed);

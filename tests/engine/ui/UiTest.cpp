@@ -210,9 +210,15 @@ TEST_F(UiTest, AHeldButtonShowsItsColourDarkerAndItsIntendedColourOnRelease) {
     }
 }
 
+// ... and so does the interface's click listener (the game's click sound), which hears every
+// click taken before what the click does.
 TEST_F(UiTest, AButtonThatIsNotInteractableIgnoresClicks) {
-    int clicks = 0;
+    int clicks = 0, heard = 0, heardBefore = 0;
     Button* button = ButtonAt("ok", {300, 300}, clicks);
+    Selectable::SetClickListener([&](Selectable& s) {
+        ++heard;
+        heardBefore += &s == button && clicks == heard - 1;
+    });
     button->interactable = false;
     Press({300, 300});
     Release({300, 300});
@@ -226,6 +232,9 @@ TEST_F(UiTest, AButtonThatIsNotInteractableIgnoresClicks) {
     Press({300, 300});
     Release({300, 300});
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(heardBefore, 1);
+    Selectable::SetClickListener(nullptr);
 }
 
 TEST_F(UiTest, APressOnAButtonsPictureClicksTheButton) {

@@ -1,0 +1,191 @@
+// The game's sound in the game scene: the hooks play the effects of the play and the screens
+// through a mixer the test routes the output to, mixed frame by frame as a device would; the
+// same seed sounds the same bytes; the switch silences the whole game; without an output (every
+// headless run) nothing listens; the settings drawer's switch shows, sets and saves the sound.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "PlayFixture.h"
+#include "economy/StatisticsManager.h"
+#include "engine/World.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
+#include "engine/ui/Selectable.h"
+#include "runner/GameRunner.h"
+#include "runner/Presses.h"
+#include "sound/GameSound.h"
+#include "sound/SoundEffects.h"
+#include "support/FileText.h"
+
+namespace {
+
+using engine::audio::Mixer;
+using game::GameSound;
+using game::SoundEffect;
+
+// What a run sounded like: a hash of every byte mixed, its peak and loudness, and the effects
+// let through the gate.
+struct Heard {
+    std::uint64_t hash = 1469598103934665603ull;
+    float peak = 0;
+    double energy = 0;
+    std::array<int, game::SOUND_EFFECT_COUNT> played{};
+    int Played(SoundEffect e) const { return played[static_cast<std::size_t>(e)]; }
+};
+
+class GameSounds : public playtest::PlayFixture {
+protected:
+    void TearDown() override {
+        PlayFixture::TearDown();
+        engine::audio::Audio::SetOutput(nullptr);
+    }
+
+    // The whole game with the bot for `levels` levels, the output mixed in step with the frames
+    // (a frame of 1/60 s is 800 samples at 48 kHz).
+    Heard PlayGame(int levels) {
+        Mixer mixer;
+        engine::audio::Audio::SetOutput(&mixer);
+        Heard heard;
+        std::vector<float> block(800 * 2);
+        session = std::make_unique<runner::GameSession>(settings);
+        session->afterFrame = [&] {
+            mixer.Mix(block.data(), 800);
+            for (float v : block) {
+                heard.peak = std::max(heard.peak, std::fabs(v));
+                heard.energy += static_cast<double>(v) * v;
+            }
+            const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+            for (std::size_t i = 0; i < block.size() * sizeof(float); ++i) heard.hash = (heard.hash ^ bytes[i]) * 1099511628211ull;
+        };
+        runner::GameRunSettings run;
+        run.bot = true;
+        run.levels = levels;
+        run.maxGameSeconds = 400;
+        runner::GameRunner(*session, run).Run();
+        for (const game::SoundEffectInfo& info : game::SOUND_EFFECTS)
+            heard.played[static_cast<std::size_t>(info.effect)] = GameSound::PlayedCount(info.effect);
+        session.reset();
+        engine::audio::Audio::SetOutput(nullptr);
+        return heard;
+    }
+};
+
+TEST_F(GameSounds, TheWholeGameSoundsItsEventsInsideFullScale) {
+    settings.seed = 4;
+    Heard heard = PlayGame(3);
+    for (SoundEffect e : {SoundEffect::Throw, SoundEffect::Catch, SoundEffect::GoalHorn, SoundEffect::Cheer,
+                          SoundEffect::LevelComplete, SoundEffect::Click})
+        EXPECT_GT(heard.Played(e), 0) << game::InfoOf(e).name;
+    EXPECT_GE(heard.Played(SoundEffect::Throw), 3) << "at least a throw a level";
+    EXPECT_LE(heard.Played(SoundEffect::LevelComplete), 3) << "one sting an ending";
+    EXPECT_GT(heard.energy, 1.0);
+    EXPECT_LE(heard.peak, 1.0f);
+}
+
+TEST_F(GameSounds, TheSameSeedSoundsTheSameBytes) {
+    settings.seed = 6;
+    Heard first = PlayGame(2);
+    testsupport::TempDir fresh;
+    settings.dataDir = fresh / "data";
+    Heard second = PlayGame(2);
+    EXPECT_EQ(first.played, second.played);
+    EXPECT_EQ(first.hash, second.hash);
+    EXPECT_GT(first.energy, 1.0);
+}
+
+// A game started with the sound switched off (the saved "sound" 0) is silent from start to end.
+TEST_F(GameSounds, ASavedSwitchOffSilencesTheWholeGame) {
+    testsupport::WriteText(temp / "data" / "preferences.json", R"({"sound":0})");
+    settings.seed = 4;
+    Heard heard = PlayGame(2);
+    EXPECT_EQ(heard.peak, 0.0f);
+    for (int n : heard.played) EXPECT_EQ(n, 0);
+}
+
+// Headless, as every run without a window: no output, so the hooks listen to nothing and no
+// effect is made or counted, while the play goes on as always.
+TEST_F(GameSounds, WithoutAnOutputNothingListens) {
+    StartStage("test_stage_goal");
+    auto* hooks = engine::World::Get().FindObjectOfType<game::SoundEffects>(true);
+    ASSERT_NE(hooks, nullptr) << "the game scene has its sound hooks";
+    EXPECT_FALSE(hooks->IsListening());
+    ASSERT_TRUE(StepUntilHeld());
+    Logic().ThrowDisk();
+    StepFor(0.5);
+    Score();
+    StepFor(1);
+    for (const game::SoundEffectInfo& info : game::SOUND_EFFECTS) EXPECT_EQ(GameSound::PlayedCount(info.effect), 0);
+}
+
+// A contact's level grows with its speed into the surface; a touch below the least speed is
+// not heard at all.
+TEST_F(GameSounds, AnImpactIsAsLoudAsItsSpeedIntoTheSurface) {
+    StartStage("test_stage_goal");
+    auto* hooks = engine::World::Get().FindObjectOfType<game::SoundEffects>(true);
+    ASSERT_NE(hooks, nullptr);
+    struct Case {
+        float speed, min, max;
+    };
+    const Case cases[] = {{0, 0, 0},           {1.0f, 0, 0},         {1.5f, 0, 0},         {2.0f, 0.15f, 0.5f},
+                          {8.0f, 0.5f, 0.95f}, {14.0f, 1.0f, 1.0f}, {40.0f, 1.0f, 1.0f}, {NAN, 0, 0}};
+    float last = 0;
+    for (const Case& c : cases) {
+        float gain = hooks->ImpactGain(c.speed);
+        EXPECT_GE(gain, c.min) << c.speed;
+        EXPECT_LE(gain, c.max) << c.speed;
+        if (std::isnan(c.speed)) continue;
+        EXPECT_GE(gain, last) << c.speed;
+        last = gain;
+    }
+}
+
+// The drawer's sound switch: it shows the sound on, switched off it silences the output and
+// saves the choice; switched back on it clicks once and saves again.
+TEST_F(GameSounds, TheDrawersSwitchSetsAndSavesTheSound) {
+    Mixer mixer;
+    engine::audio::Audio::SetOutput(&mixer);
+    StartStage("test_stage_goal");
+    ASSERT_TRUE(runner::PressObject("SettingsButton"));
+    StepFor(0.5);
+    engine::ui::Toggle* toggle = nullptr;
+    for (auto* t : engine::World::Get().FindObjectsOfType<engine::ui::Toggle>(true))
+        if (t->GetSceneObject().Name() == "SettingsSoundToggle") toggle = t;
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isOn) << "on by default";
+    const int clicks = GameSound::PlayedCount(SoundEffect::Click);
+
+    ASSERT_TRUE(runner::PressObject("SettingsSoundToggle"));
+    Step(3);
+    EXPECT_FALSE(toggle->isOn);
+    EXPECT_FALSE(GameSound::IsSoundActive());
+    EXPECT_FALSE(mixer.Enabled());
+    EXPECT_FALSE(game::StatisticsManager::SoundActive());
+
+    StepFor(0.2);
+    ASSERT_TRUE(runner::PressObject("SettingsSoundToggle"));
+    Step(3);
+    EXPECT_TRUE(toggle->isOn);
+    EXPECT_TRUE(mixer.Enabled());
+    EXPECT_TRUE(game::StatisticsManager::SoundActive());
+    EXPECT_EQ(GameSound::PlayedCount(SoundEffect::Click), clicks + 2) << "the press that switched it off, and the one feedback click";
+    game::StatisticsManager::Flush();
+    EXPECT_NE(testsupport::ReadText(temp / "data" / "preferences.json").find(R"("sound":1)"), std::string::npos);
+}
+
+// A game started with the sound off shows the drawer's switch off.
+TEST_F(GameSounds, AGameStartedWithTheSoundOffShowsTheSwitchOff) {
+    testsupport::WriteText(temp / "data" / "preferences.json", R"({"sound":0})");
+    StartStage("test_stage_goal");
+    ASSERT_TRUE(runner::PressObject("SettingsButton"));
+    StepFor(0.5);
+    for (auto* t : engine::World::Get().FindObjectsOfType<engine::ui::Toggle>(true))
+        if (t->GetSceneObject().Name() == "SettingsSoundToggle") {
+            EXPECT_FALSE(t->isOn);
+        }
+    EXPECT_FALSE(GameSound::IsSoundActive());
+}
+
+}  // namespace
