@@ -12,8 +12,9 @@ namespace {
 using engine::audio::Mixer;
 using engine::audio::SAMPLE_RATE;
 
-// One second in blocks of 1024 frames, as the device asks, with `voices` of the game's effects
-// sounding throughout (restarted as they end), pitched and panned apart.
+// One second in blocks of 1024 frames, as the device asks, with `voices` of the game's loudest
+// and longest effects sounding throughout (restarted as they end) at their levels in the game,
+// panned apart, every other one pitched (as hits and coin runs are), so the limiter works too.
 void BM_MixOneSecond(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
     Mixer mixer;
@@ -25,7 +26,10 @@ void BM_MixOneSecond(benchmark::State& state) {
     auto topUp = [&] {
         for (int missing = voices - mixer.ActiveVoices(); missing > 0; --missing, ++started)
             mixer.Play(ids[static_cast<std::size_t>(started) % ids.size()],
-                       {.gain = 0.5f, .pan = -1.0f + 2.0f * (started % voices) / voices, .pitch = 0.9f + 0.02f * (started % 8), .atFrame = std::nullopt});
+                       {.gain = 0.6f,
+                        .pan = -1.0f + 2.0f * (started % voices) / voices,
+                        .pitch = started % 2 ? 0.9f + 0.02f * (started % 8) : 1.0f,
+                        .atFrame = std::nullopt});
     };
     topUp();
     mixer.Mix(block.data(), 1024);

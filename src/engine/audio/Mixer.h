@@ -101,8 +101,10 @@ private:
     };
     struct Voice {
         SoundId sound = NO_SOUND;
-        double position = 0;  // in the sound's frames
-        float rate = 1;
+        // In the sound's frames, fixed point 32.32: exact and the same on every machine, and
+        // cheaper per sample than a double.
+        std::uint64_t position = 0;
+        std::uint64_t step = 1ull << 32;
         float gainLeft = 0, gainRight = 0;
         std::uint64_t startFrame = 0;
         std::uint64_t serial = 0;  // order of starting, for taking the oldest voice
@@ -112,8 +114,11 @@ private:
     void TakeCommands(std::uint64_t blockStart);
     void StartVoice(const Command& command, std::uint64_t blockStart);
     void MixVoice(Voice& voice, float* out, int frames, std::uint64_t blockStart);
+    // The output stage sample by sample: the gain's ramp, the limiter and the soft clip.
+    void MixLimited(float* out, int frames, float target);
 
     // Sounds: slots written once by the producer before the count that makes them visible.
+    // Each holds one zero past its end, so interpolating at the last sample needs no test.
     std::unique_ptr<std::vector<float>[]> _sounds;
     std::atomic<int> _soundCount{0};
 
