@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/audio/Synth.h"
 
@@ -98,7 +99,12 @@ std::vector<float> GoalHorn() {
     std::vector<float> s = Samples(1.95f);
     const float notes[] = {146.83f, 185.0f, 220.0f, 293.66f};
     const float levels[] = {1.0f, 0.8f, 0.75f, 0.45f};
-    Oscillator saws[8];
+    // Three saws a note, a little apart: their beating is the horn's brassy roughness, and the
+    // middle one keeps the note from fading in and out where the outer two cancel.
+    const float detune[] = {0.996f, 1.0f, 1.004f};
+    // Started at spread phases: in step, they would blare together at the start and then fade.
+    std::vector<Oscillator> saws;
+    for (int k = 0; k < 12; ++k) saws.emplace_back(std::fmod(0.37 * k, 1.0));
     Oscillator waver;
     BiquadFilter warm = BiquadFilter::LowPass(1500, 0.8f);
     BiquadFilter clean = BiquadFilter::HighPass(60);
@@ -106,10 +112,8 @@ std::vector<float> GoalHorn() {
         float t = SecondsAt(i);
         float bend = (1 - 0.04f * std::exp(-t / 0.06f)) * (1 + 0.003f * waver.Sine(5.5f));
         float chord = 0;
-        for (int k = 0; k < 4; ++k) {
-            chord += levels[k] * saws[2 * k].Saw(notes[k] * bend * 1.0015f);
-            chord += levels[k] * saws[2 * k + 1].Saw(notes[k] * bend * 0.9985f);
-        }
+        for (int k = 0; k < 4; ++k)
+            for (int d = 0; d < 3; ++d) chord += levels[k] * saws[static_cast<std::size_t>(3 * k + d)].Saw(notes[k] * bend * detune[d]);
         s[i] = clean.Process(warm.Process(chord)) * Envelope(t, 0.05f, 1.5f, 0.4f);
     }
     return Finish(std::move(s), 0.9f);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <vector>
 
@@ -53,7 +55,9 @@ std::vector<float> Mix(Mixer& mixer, int frames) {
     return out;
 }
 
+// With RR_SOUNDS set to a folder, every effect is also written there as NAME.wav, to listen to.
 TEST(SoundLibrary, EveryEffectSoundsIsShortAndStaysInsideFullScale) {
+    const char* keep = std::getenv("RR_SOUNDS");
     ASSERT_EQ(std::size(BOUNDS), game::SOUND_EFFECT_COUNT) << "every effect has a bound";
     for (const Bound& b : BOUNDS) {
         const game::SoundEffectInfo& info = game::InfoOf(b.effect);
@@ -67,6 +71,10 @@ TEST(SoundLibrary, EveryEffectSoundsIsShortAndStaysInsideFullScale) {
         EXPECT_GT(Rms(s), 0.03f) << "more than a blip";
         EXPECT_LT(std::fabs(s.back()), 0.01f) << "it ends without a step";
         for (float v : s) ASSERT_TRUE(std::isfinite(v));
+        if (keep) {
+            std::string why;
+            EXPECT_TRUE(engine::audio::WriteWav(std::filesystem::path(keep) / (std::string(info.name) + ".wav"), s, why)) << why;
+        }
 
         // Through the mixer at its level in the game, several at once (a rally), it never clips.
         Mixer mixer;
