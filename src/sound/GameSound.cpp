@@ -81,7 +81,7 @@ void GameSound::Prepare() {
     output->SetEnabled(IsSoundActive());
 }
 
-void GameSound::Play(SoundEffect effect, float gain, float pitch, float delaySeconds) {
+void GameSound::Play(SoundEffect effect, float gain, float pitch, float delaySeconds, float pan) {
     engine::audio::Mixer* output = engine::audio::Audio::Output();
     if (!output || !IsSoundActive()) return;
     Prepare();
@@ -95,6 +95,7 @@ void GameSound::Play(SoundEffect effect, float gain, float pitch, float delaySec
     engine::audio::PlayParams params;
     params.gain = info.gain * gain;
     params.pitch = pitch;
+    params.pan = pan;
     if (delaySeconds > 0)
         params.atFrame = output->FramesMixed() + static_cast<std::uint64_t>(delaySeconds * engine::audio::SAMPLE_RATE);
     output->Play(TheBank().ids[i], params);

@@ -23,8 +23,8 @@ public:
     // synthesised) and sets it to the switch. Nothing without an output.
     static void Prepare();
     // Plays `effect` through the gate at the table's level times `gain`, at `pitch`, starting
-    // `delaySeconds` from now (on the output's clock).
-    static void Play(SoundEffect effect, float gain = 1, float pitch = 1, float delaySeconds = 0);
+    // `delaySeconds` from now (on the output's clock), panned by `pan` (-1 left to 1 right).
+    static void Play(SoundEffect effect, float gain = 1, float pitch = 1, float delaySeconds = 0, float pan = 0);
 
     static bool IsSoundActive();
     // The switch for this session, pushed to the output; not saved.

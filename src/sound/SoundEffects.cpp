@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/Disk.h"
 #include "core/GameEvents.h"
 #include "core/GameLogic.h"
+#include "engine/Camera.h"
+#include "engine/Node.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -39,6 +42,19 @@ float SoundEffects::ImpactGain(float normalSpeed) const {
     return 0.15f + 0.85f * std::sqrt(k);
 }
 
+float SoundEffects::PanAt(float x, float cameraX) const {
+    float k = (x - cameraX) / std::max(panWidth, 1e-3f);
+    return std::isfinite(k) ? std::clamp(k, -1.0f, 1.0f) * maxPan : 0.0f;
+}
+
+float SoundEffects::PuckPan() const {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera || !GameLogic::IsInstanceCreated()) return 0;
+    const game::Disk* puck = GameLogic::Instance()->Disk();
+    if (!puck) return 0;
+    return PanAt(puck->Transform().Position().x, camera->GetNode().Position().x);
+}
+
 void SoundEffects::Awake() {
     if (!engine::audio::Audio::Output()) return;
     _listening = true;
@@ -59,7 +75,8 @@ void SoundEffects::Start() {
     if (GameLogic::IsInstanceCreated()) {
         GameLogic& logic = *GameLogic::Instance();
         _coinListener = {logic, logic.collectCoinEvent, [this](engine::SceneObject*) { OnCoin(); }};
-        _keyListener = {logic, logic.collectKeyEvent, [](engine::SceneObject*) { GameSound::Play(SoundEffect::Key); }};
+        _keyListener = {logic, logic.collectKeyEvent,
+                        [this](engine::SceneObject*) { GameSound::Play(SoundEffect::Key, 1, 1, 0, PuckPan()); }};
     }
     std::vector<Panel*> panels = engine::World::Get().FindObjectsOfType<Panel>(true);
     for (const EndingScreen& ending : ENDING_SCREENS) {
@@ -89,9 +106,9 @@ void SoundEffects::OnDestroy() {
     _listening = false;
 }
 
-void SoundEffects::OnDiskThrow(int) { GameSound::Play(SoundEffect::Throw); }
+void SoundEffects::OnDiskThrow(int) { GameSound::Play(SoundEffect::Throw, 1, 1, 0, PuckPan()); }
 
-void SoundEffects::OnDiskGrabbed() { GameSound::Play(SoundEffect::Catch); }
+void SoundEffects::OnDiskGrabbed() { GameSound::Play(SoundEffect::Catch, 1, 1, 0, PuckPan()); }
 
 void SoundEffects::OnDiskCollision(const engine::Collision& collision) {
     const int layer = collision.sceneObject ? collision.sceneObject->Layer() : engine::DEFAULT_LAYER;
@@ -101,7 +118,11 @@ void SoundEffects::OnDiskCollision(const engine::Collision& collision) {
     if (gain <= 0) return;
     // A harder hit rings a little higher, so a rally off the boards is not one sound repeated.
     const float pitch = 0.92f + 0.16f * gain;
-    GameSound::Play(layer == engine::BORDER_LAYER ? SoundEffect::BoardHit : SoundEffect::ObstacleHit, gain, pitch);
+    const engine::Camera* camera = engine::Camera::Main();
+    const float pan = camera && collision.contactCount
+                          ? PanAt(collision.contacts[0].point.x, camera->GetNode().Position().x)
+                          : PuckPan();
+    GameSound::Play(layer == engine::BORDER_LAYER ? SoundEffect::BoardHit : SoundEffect::ObstacleHit, gain, pitch, 0, pan);
 }
 
 void SoundEffects::OnDiskInGate() {
@@ -127,7 +148,7 @@ void SoundEffects::OnCoin() {
     _coinRun = now - _lastCoin < coinRunSeconds ? _coinRun + 1 : 0;
     _lastCoin = now;
     // Up a whole tone per coin of a run, for an octave at most.
-    GameSound::Play(SoundEffect::Coin, 1, std::pow(2.0f, std::min(_coinRun, 6) / 6.0f));
+    GameSound::Play(SoundEffect::Coin, 1, std::pow(2.0f, std::min(_coinRun, 6) / 6.0f), 0, PuckPan());
 }
 
 void SoundEffects::OnEndingScreen(bool won) {
@@ -142,7 +163,9 @@ void SoundEffects::Describe() {
         .Field("minImpactSpeed", &SoundEffects::minImpactSpeed)
         .Field("fullImpactSpeed", &SoundEffects::fullImpactSpeed)
         .Field("cheerDelay", &SoundEffects::cheerDelay)
-        .Field("coinRunSeconds", &SoundEffects::coinRunSeconds);
+        .Field("coinRunSeconds", &SoundEffects::coinRunSeconds)
+        .Field("panWidth", &SoundEffects::panWidth)
+        .Field("maxPan", &SoundEffects::maxPan);
 }
 
 }  // namespace game

@@ -13,7 +13,8 @@
 // contact's normal): below `minImpactSpeed` it is not heard, from `fullImpactSpeed` it is at
 // full level, so a puck sliding along the boards is quiet while a hard shot into them is loud;
 // the gate's minimum interval keeps a rattle from starting a hit every step. Coins taken in a
-// quick run climb in pitch.
+// quick run climb in pitch. What happens on the ice is panned by where it happens across the
+// view: a hit on the left boards comes from the left.
 //
 // Without an audio output (headless runs, screenshots, tests that route none) it subscribes to
 // nothing and costs nothing. One per game scene; it hears the interface's clicks while it lives.
@@ -36,9 +37,13 @@ public:
     float fullImpactSpeed = 14.0f;
     float cheerDelay = 0.25f;       // seconds after the horn
     float coinRunSeconds = 0.8f;    // coins closer together than this are one run
+    float panWidth = 10.0f;         // units from the view's middle that are fully to one side
+    float maxPan = 0.6f;            // how far to one side a sound on the ice goes, at most
 
     // The level of a contact `normalSpeed` fast into the surface: 0 (not heard) to 1.
     float ImpactGain(float normalSpeed) const;
+    // The pan of a sound at `x` across the ice, seen from a camera at `cameraX`.
+    float PanAt(float x, float cameraX) const;
     bool IsListening() const { return _listening; }
 
     static void Describe();
@@ -58,6 +63,8 @@ private:
     void OnLevelReady(LevelType type);
     void OnCoin();
     void OnEndingScreen(bool won);
+    // The pan of a sound made where the puck is now (0 without a puck or a camera).
+    float PuckPan() const;
 
     bool _listening = false;
     bool _endingStung = false;

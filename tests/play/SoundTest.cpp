@@ -121,8 +121,8 @@ TEST_F(GameSounds, WithoutAnOutputNothingListens) {
 }
 
 // A contact's level grows with its speed into the surface; a touch below the least speed is
-// not heard at all.
-TEST_F(GameSounds, AnImpactIsAsLoudAsItsSpeedIntoTheSurface) {
+// not heard at all. A sound on the ice comes from its side of the view.
+TEST_F(GameSounds, AnImpactIsAsLoudAsItsSpeedIntoTheSurfaceAndComesFromItsSide) {
     StartStage("test_stage_goal");
     auto* hooks = engine::World::Get().FindObjectOfType<game::SoundEffects>(true);
     ASSERT_NE(hooks, nullptr);
@@ -140,6 +140,11 @@ TEST_F(GameSounds, AnImpactIsAsLoudAsItsSpeedIntoTheSurface) {
         EXPECT_GE(gain, last) << c.speed;
         last = gain;
     }
+    struct Place {
+        float x, cameraX, pan;
+    };
+    const Place places[] = {{0, 0, 0}, {-10.5f, 0, -0.6f}, {5, 0, 0.3f}, {25, 20, 0.3f}, {60, 20, 0.6f}, {NAN, 0, 0}};
+    for (const Place& p : places) EXPECT_NEAR(hooks->PanAt(p.x, p.cameraX), p.pan, 1e-5f) << p.x << " from " << p.cameraX;
 }
 
 // The drawer's sound switch: it shows the sound on, switched off it silences the output and
