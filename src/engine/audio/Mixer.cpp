@@ -122,6 +122,11 @@ void Mixer::StartVoice(const Command& command, std::uint64_t blockStart) {
     voice->serial = _nextSerial++;
 }
 
+// The audio thread's inner loop: worth the vectoriser, which GCC runs at -O2 only for loops that
+// need no remainder (these always do).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#endif
 void Mixer::MixVoice(Voice& voice, float* out, int frames, std::uint64_t blockStart) {
     if (voice.startFrame >= blockStart + static_cast<std::uint64_t>(frames)) return;  // starts later
     const std::vector<float>& samples = _sounds[voice.sound];
