@@ -120,6 +120,35 @@ TEST_F(GameSounds, WithoutAnOutputNothingListens) {
     for (const game::SoundEffectInfo& info : game::SOUND_EFFECTS) EXPECT_EQ(GameSound::PlayedCount(info.effect), 0);
 }
 
+// Coins and keys taken on the ice each sound once, however quickly they come.
+TEST_F(GameSounds, EveryCoinAndKeyTakenSounds) {
+    Mixer mixer;
+    engine::audio::Audio::SetOutput(&mixer);
+    for (const char* stage : {"test_stage_coins", "test_stage_devices"}) {
+        SCOPED_TRACE(stage);
+        StartStage(stage);
+        ASSERT_TRUE(StepUntilHeld());
+        Logic().ThrowDisk();
+        StepPhysics();
+        int offered = 0;
+        for (auto* c : CurrentLevel().GetSceneObject().GetComponentsInChildren<engine::Collider>(true)) {
+            if (!c->IsTrigger() || !(c->GetSceneObject().CompareTag("Coin") || c->GetSceneObject().CompareTag("Key"))) continue;
+            c->GetSceneObject().SetActive(true);  // whatever the key chance decided
+            engine::Vec3 at = c->Bounds().center;
+            PlacePuck({at.x, Puck().Transform().Position().y, at.z});
+            StepPhysics(3);
+            PlacePuck(CorePos(Place(0)) + engine::Vec3(0, 0, -6));
+            StepPhysics(3);
+            ++offered;
+        }
+        ASSERT_GT(offered, 0);
+        EXPECT_EQ(GameSound::PlayedCount(SoundEffect::Coin), Logic().GetCollectedCoinCount());
+        EXPECT_EQ(GameSound::PlayedCount(SoundEffect::Key), Logic().GetCollectedKeyCount());
+        EXPECT_GT(GameSound::PlayedCount(SoundEffect::Coin) + GameSound::PlayedCount(SoundEffect::Key), 0);
+        session.reset();
+    }
+}
+
 // A contact's level grows with its speed into the surface; a touch below the least speed is
 // not heard at all. A sound on the ice comes from its side of the view.
 TEST_F(GameSounds, AnImpactIsAsLoudAsItsSpeedIntoTheSurfaceAndComesFromItsSide) {
