@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "PlayFixture.h"
 #include "economy/StatisticsManager.h"
@@ -19,6 +21,8 @@
 #include "sound/GameSound.h"
 #include "sound/SoundEffects.h"
 #include "support/FileText.h"
+#include "ui/Panel.h"
+#include "ui/Screens.h"
 
 namespace {
 
@@ -118,6 +122,30 @@ TEST_F(GameSounds, WithoutAnOutputNothingListens) {
     Score();
     StepFor(1);
     for (const game::SoundEffectInfo& info : game::SOUND_EFFECTS) EXPECT_EQ(GameSound::PlayedCount(info.effect), 0);
+}
+
+// A level's ending stings once, on the first of its screens to come up: lost on the continue
+// screen and not again on the level-failed screen after it; the next level's ending stings again.
+TEST_F(GameSounds, AnEndingStingsOnceOnItsFirstScreen) {
+    Mixer mixer;
+    engine::audio::Audio::SetOutput(&mixer);
+    StartStage("test_stage_goal");
+    auto panel = [](const char* screen) -> game::Panel& {
+        for (auto* p : engine::World::Get().FindObjectsOfType<game::Panel>(true))
+            if (p->GetSceneObject().Name() == game::FindScreen(screen)->panelObject) return *p;
+        throw std::runtime_error(std::string("no screen ") + screen);
+    };
+    panel("continue").Show(true);
+    StepFor(0.6);
+    panel("continue").Hide(true);
+    panel("level-failed").Show(true);
+    StepFor(0.6);
+    EXPECT_EQ(GameSound::PlayedCount(SoundEffect::LevelFailed), 1);
+    panel("level-failed").Hide(true);
+    game::GameEvents::OnLevelReady(game::LevelType::Simple);
+    panel("level-complete").Show(true);
+    EXPECT_EQ(GameSound::PlayedCount(SoundEffect::LevelComplete), 1);
+    EXPECT_EQ(GameSound::PlayedCount(SoundEffect::LevelFailed), 1);
 }
 
 // Coins and keys taken on the ice each sound once, however quickly they come.
