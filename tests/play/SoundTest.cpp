@@ -15,6 +15,8 @@
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/ui/Selectable.h"
 #include "runner/GameRunner.h"
 #include "runner/Presses.h"
@@ -146,6 +148,33 @@ TEST_F(GameSounds, AnEndingStingsOnceOnItsFirstScreen) {
     panel("level-complete").Show(true);
     EXPECT_EQ(GameSound::PlayedCount(SoundEffect::LevelComplete), 1);
     EXPECT_EQ(GameSound::PlayedCount(SoundEffect::LevelFailed), 1);
+}
+
+// A hit on the boss is its own sound, not an obstacle's; its last hit also sounds the horn and
+// the crowd.
+TEST_F(GameSounds, TheBossSoundsItsHitsAndItsEnd) {
+    Mixer mixer;
+    engine::audio::Audio::SetOutput(&mixer);
+    StartStage("test_stage_boss");
+    engine::SceneObject* boss = nullptr;
+    for (auto* c : CurrentLevel().GetSceneObject().GetComponentsInChildren<engine::Collider>(true))
+        if (c->GetSceneObject().Layer() == engine::BOSS_LAYER) boss = &c->GetSceneObject();
+    ASSERT_NE(boss, nullptr);
+    engine::Collision hit;
+    hit.sceneObject = boss;
+    hit.relativeVelocity = {0, 0, -20};
+    hit.contactCount = 1;
+    hit.contacts[0].normal = {0, 0, 1};
+    game::GameEvents::OnDiskCollision(hit);
+    game::GameEvents::OnHitBoss();
+    EXPECT_EQ(GameSound::PlayedCount(SoundEffect::BossHit), 1);
+    EXPECT_EQ(GameSound::PlayedCount(SoundEffect::ObstacleHit), 0);
+    EXPECT_EQ(GameSound::PlayedCount(SoundEffect::BoardHit), 0);
+    StepFor(0.2);
+    game::GameEvents::OnBossIsDead();
+    EXPECT_EQ(GameSound::PlayedCount(SoundEffect::BossHit), 2);
+    EXPECT_EQ(GameSound::PlayedCount(SoundEffect::GoalHorn), 1);
+    EXPECT_EQ(GameSound::PlayedCount(SoundEffect::Cheer), 1);
 }
 
 // Coins and keys taken on the ice each sound once, however quickly they come.
