@@ -40,6 +40,10 @@ bool Convert(const std::uint8_t* bytes, std::size_t length, SDL_AudioFormat form
         why = "no channels or no rate";
         return false;
     }
+    if (!bytes || length == 0) {
+        why = "holds no sound";
+        return false;
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 1, SAMPLE_RATE) < 0) {
         why = std::string("cannot be converted: ") + SDL_GetError();
