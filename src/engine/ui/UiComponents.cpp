@@ -54,12 +54,14 @@ void RegisterUiComponents() {
         .Field("interactable", &Selectable::interactable)
         .Field("targetGraphic", &Selectable::targetGraphic)
         .Field("pressedTint", &Selectable::pressedTint)
+        .Field("pressScale", &Selectable::pressScale)
         .Field("onClick", &Button::onClick)
         .Operation("Press", &Button::Press);
     r.Add<Toggle>("Toggle")
         .Field("interactable", &Selectable::interactable)
         .Field("targetGraphic", &Selectable::targetGraphic)
         .Field("pressedTint", &Selectable::pressedTint)
+        .Field("pressScale", &Selectable::pressScale)
         .Field("isOn", &Toggle::isOn)
         .Field("graphic", &Toggle::graphic)
         .Field("onValueChanged", &Toggle::onValueChanged);
