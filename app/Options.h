@@ -38,6 +38,7 @@ struct Options {
     int windowHeight = 800;
     bool offscreen = false;      // --offscreen: no window shown (the offscreen video driver)
     bool gles = false;           // --gles: draw through OpenGL ES 3.0, as on a phone
+    int safeTop = 0;             // --safe-top: pixels at the screen's top a notch would cover
     // --quality: "low" or "high" for this run, over the saved choice and the device's default;
     // empty: those decide.
     std::string quality;
