@@ -126,6 +126,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     std::string size;
     auto* sizeOption = cli.add_option("--size", size, "Window size WxH in points (default 450x800; screenshots: pixels)");
     cli.add_flag("--offscreen", out.offscreen, "Draw without showing a window (SDL's offscreen video driver)");
+    cli.add_option("--safe-top", out.safeTop, "Pixels at the top of the screen covered as by a phone's notch (default 0)")
+        ->check(CLI::Range(0, 4096));
     cli.add_flag("--gles", out.gles, "Draw through OpenGL ES 3.0, as a phone does, instead of OpenGL 3.3 core");
     cli.add_flag("--mute", out.mute, "Open no audio device: the window plays without sound (headless runs never have any)");
     cli.add_option("--workers", out.workers,

@@ -39,6 +39,7 @@ struct Options {
     bool offscreen = false;      // --offscreen: no window shown (the offscreen video driver)
     bool gles = false;           // --gles: draw through OpenGL ES 3.0, as on a phone
     bool mute = false;           // --mute: the window opens no audio device; the game is silent
+    int safeTop = 0;             // --safe-top: pixels at the screen's top a notch would cover
     // --quality: "low" or "high" for this run, over the saved choice and the device's default;
     // empty: those decide.
     std::string quality;

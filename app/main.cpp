@@ -11,6 +11,7 @@
 #include "Options.h"
 #include "checker/LevelChecker.h"
 #include "core/PlatformInfo.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
@@ -330,6 +331,7 @@ int main(int argc, char** argv) {
     if (auto code = app::ParseOptions(argc, argv, options)) return *code;
     std::string logLevel = !options.logLevel.empty() ? options.logLevel : options.levelsCheck ? "warn" : "info";
     if (!engine::SetLogLevel(logLevel)) spdlog::warn("unknown log level '{}'", logLevel);
+    engine::Camera::SetSafeAreaTop(options.safeTop);
     std::uint64_t seed = options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     spdlog::info("seed {}", seed);

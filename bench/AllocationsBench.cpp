@@ -77,7 +77,11 @@ BENCHMARK_CAPTURE(BM_SteadyFrameAllocations, obstacles, "test_stage_obstacles")-
 // A phone screen (1080 x 1920) of 48 icons, 6 by 8, 160 canvas units each: the game's skins,
 // bosses and prizes' pictures, or (`sprites` false) the same images plain. One frame is the
 // interface's layout and its triangles appended to the draw list, as a rendered frame does.
-void BM_ScreenOfIcons(benchmark::State& state, bool sprites) {
+// Plain images, sprites, or styled boxes (rounded, gradient, outline and shadow, as cards and
+// buttons are drawn): a steady frame of each allocates nothing.
+enum class IconLook { Plain, Sprites, Styled };
+
+void BM_ScreenOfIcons(benchmark::State& state, IconLook look) {
     spdlog::set_level(spdlog::level::warn);
     engine::World::Get().Clear();
     engine::ui::SpriteLibrary::Clear();
@@ -98,7 +102,16 @@ void BM_ScreenOfIcons(benchmark::State& state, bool sprites) {
                                   240.0f * static_cast<float>(i / 6) + 120};
         rect->sizeDelta = {160, 160};
         auto* image = o->AddComponent<engine::ui::Image>();
-        if (sprites) image->sprite = std::string("Sprites/") + icons[i % 12];
+        if (look == IconLook::Sprites) image->sprite = std::string("Sprites/") + icons[i % 12];
+        if (look == IconLook::Styled) {
+            image->cornerRadius = 40;
+            image->gradient = engine::ui::Image::Gradient::Vertical;
+            image->gradientColor = {0.2f, 0.4f, 0.9f, 1};
+            image->outlineWidth = 4;
+            image->shadowColor = {0, 0, 0, 0.4f};
+            image->shadowOffset = {0, -10};
+            image->shadowBlur = 8;
+        }
     }
     engine::DrawList list;
     auto frame = [&list] {
@@ -119,7 +132,8 @@ void BM_ScreenOfIcons(benchmark::State& state, bool sprites) {
     engine::World::Get().Clear();
     engine::ui::SpriteLibrary::Clear();
 }
-BENCHMARK_CAPTURE(BM_ScreenOfIcons, plain, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ScreenOfIcons, sprites, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScreenOfIcons, plain, IconLook::Plain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScreenOfIcons, sprites, IconLook::Sprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScreenOfIcons, styled, IconLook::Styled)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/World.h"
+#include "engine/ui/Graphic.h"
 #include "economy/StatisticsManager.h"
 #include "progression/AddressableManager.h"
 #include "progression/LevelManager.h"
@@ -20,6 +21,7 @@
 #include "runner/ScreenWatch.h"
 #include "ui/CompleteLevelPanel.h"
 #include "ui/EndBossPanel.h"
+#include "ui/LevelFailedPanel.h"
 #include "ui/Panel.h"
 #include "ui/Screens.h"
 #include "ui/SettingsPanelController.h"
@@ -130,6 +132,11 @@ void ScreenRunner::Open() {
         complete->OnCompleteLevel();
     } else if (screen.name == "boss-end" || screen.name == "tournament") {
         OpenTournament(screen.name == "tournament");
+    } else if (screen.name == "level-failed") {
+        // Opened as after running out of throws, the commonest loss.
+        auto* failed = engine::World::Get().FindObjectOfType<game::LevelFailedPanel>(true);
+        if (failed && failed->reasonText && game::GameLogic::Instance()->LooseDesc().empty())
+            failed->reasonText->text = game::GameLogic::OUT_OF_SHOTS;
     } else if (screen.name == "key-chest") {
         // The chest room is entered with three keys, as the level-complete screen's row asks.
         game::StatisticsManager::SetKeysCount(game::CompleteLevelPanel::CHEST_KEYS);

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 int g_screenWidth = 1080;
 int g_screenHeight = 1920;
+int g_safeAreaTop = 0;
 }  // namespace
 
 bool Plane::Raycast(const Ray& ray, float& enter) const {
@@ -38,6 +39,11 @@ void Camera::SetScreenSize(int width, int height) {
 }
 int Camera::ScreenWidth() { return g_screenWidth; }
 int Camera::ScreenHeight() { return g_screenHeight; }
+void Camera::SetSafeAreaTop(int pixels) { g_safeAreaTop = std::clamp(pixels, 0, g_screenHeight / 2); }
+int Camera::SafeAreaTop() { return std::min(g_safeAreaTop, g_screenHeight / 2); }
+int Camera::TopBandBottom() {
+    return SafeAreaTop() + static_cast<int>(std::lround(TOP_BAND_SHARE * static_cast<float>(g_screenHeight)));
+}
 
 float Camera::Aspect() const { return static_cast<float>(g_screenWidth) / static_cast<float>(g_screenHeight); }
 

@@ -42,6 +42,15 @@ public:
     static void SetScreenSize(int width, int height);
     static int ScreenWidth();
     static int ScreenHeight();
+    // The top of the screen the device covers (a notch, a status bar), in pixels: 0 unless the
+    // platform or a run's option says otherwise (a notch tried on a desktop).
+    static void SetSafeAreaTop(int pixels);
+    static int SafeAreaTop();
+    // The play interface's top band: the share of the screen's height below the safe area that
+    // holds the counters and buttons of play. The play itself is framed below it.
+    static constexpr float TOP_BAND_SHARE = 0.15f;
+    // The band's lower edge in pixels from the screen's top: the band's share plus the inset.
+    static int TopBandBottom();
     float Aspect() const;
 
     Mat4 ProjectionMatrix() const;  // right-handed clip space for the GPU

@@ -1,7 +1,8 @@
 #pragma once
 // LevelFailedPanel: the level-failed screen. When it is shown it plays its show animation (the
-// animator state "level_failed_show", when the screen has an animator with that state) and
-// shows one of its emoji, chosen at random, hiding the others.
+// animator state "level_failed_show", when the screen has an animator with that state), shows
+// one of its emoji, chosen at random, hiding the others, and says why the level was lost (the
+// game's loss reason: "out of shots!", "disk fell under the ice!") in its reason text.
 #include <vector>
 
 #include "engine/Component.h"
@@ -9,6 +10,9 @@
 
 namespace engine {
 class SceneObject;
+}
+namespace engine::ui {
+class Text;
 }
 
 namespace game {
@@ -21,6 +25,8 @@ public:
     // The skip button (optional): a skip switches it off; every showing switches it on again, so
     // skipping stays on offer after the first one.
     engine::Ref<engine::SceneObject> skipButton;
+    // Where the loss's reason is written (optional); left as it is when the game has none.
+    engine::Ref<engine::ui::Text> reasonText;
 
     void BeginShow();
     // The emoji shown by the last BeginShow (nullptr before it, or without emoji).

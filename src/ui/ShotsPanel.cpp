@@ -21,6 +21,7 @@ void ShotsPanel::Awake() {
     GameEvents::FirstThrow.Subscribe(this, &ShotsPanel::OnFirstThrow);
     GameEvents::LevelEnd.Subscribe(this, &ShotsPanel::OnLevelEnd);
     GameEvents::DiskThrow.Subscribe(this, &ShotsPanel::OnDiskThrow);
+    GameEvents::LoadEnd.Subscribe(this, &ShotsPanel::OnLoadEnd);
 }
 
 void ShotsPanel::Start() {
@@ -32,6 +33,7 @@ void ShotsPanel::OnDestroy() {
     GameEvents::FirstThrow.Unsubscribe(this, &ShotsPanel::OnFirstThrow);
     GameEvents::LevelEnd.Unsubscribe(this, &ShotsPanel::OnLevelEnd);
     GameEvents::DiskThrow.Unsubscribe(this, &ShotsPanel::OnDiskThrow);
+    GameEvents::LoadEnd.Unsubscribe(this, &ShotsPanel::OnLoadEnd);
     engine::Tweens::Kill(TweenId());
 }
 
@@ -49,6 +51,15 @@ void ShotsPanel::OnLevelReady(LevelType) {
     // counts nothing.
     if (!HasThrowLimit(_maxThrows))
         if (Panel* panel = OwnPanel(); panel && panel->IsShown()) panel->Hide(true);
+}
+
+void ShotsPanel::OnLoadEnd() {
+    // A new stage is on its way in. A panel still up (dropped after a loss, or a level left some
+    // other way) goes, its drop stopped where it is; the first throw there brings it back.
+    Panel* panel = OwnPanel();
+    if (!panel || !panel->IsShown()) return;
+    engine::Tweens::Kill(TweenId());
+    panel->Hide(false);
 }
 
 void ShotsPanel::OnFirstThrow() {

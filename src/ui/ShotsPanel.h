@@ -2,7 +2,9 @@
 // ShotsPanel: the throws left as a panel that comes up with the first throw of a level. Its
 // slider and "left/maximum" text follow each throw; when the level is lost it stays up, drops
 // down the screen and grows, so the player sees that the throws ran out; a won level puts it
-// away. It is shown only where throws are counted: not in coin levels, not when the remote
+// away. Either way it leaves when the next stage comes (the camera's glide to it begins): the
+// old stage's count is not carried over the rink, and the panel comes back with the new
+// stage's count at its first throw. It is shown only where throws are counted: not in coin levels, not when the remote
 // configuration turns the throw limit off, and not in a level whose limit is 0 or less (such a
 // level has no limit at all, so there is nothing to count down).
 //
@@ -70,6 +72,7 @@ private:
     void OnFirstThrow();
     void OnLevelEnd(LevelEndType type);
     void OnDiskThrow(int throws);
+    void OnLoadEnd();
     Panel* OwnPanel();
 
     int _maxThrows = 0;

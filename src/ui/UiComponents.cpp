@@ -27,6 +27,7 @@
 #include "ui/StoreByKeysPanel.h"
 #include "ui/StoreByPercentPanel.h"
 #include "ui/StorePanelController.h"
+#include "ui/TopBand.h"
 #include "ui/UIScaler.h"
 
 namespace game {
@@ -60,6 +61,7 @@ void RegisterUiComponents() {
     StorePanelController::Describe();
     SettingsPanelController::Describe();
     PlayScreenButtons::Describe();
+    TopBand::Describe();
 }
 
 }  // namespace game

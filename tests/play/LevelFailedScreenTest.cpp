@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "economy/StatisticsManager.h"
+#include "engine/ui/Graphic.h"
+#include "progression/GameConfig.h"
 #include "ui/LevelFailedPanel.h"
 #include "runner/GameRunner.h"
 #include "ui/Panel.h"
@@ -140,6 +142,45 @@ TEST_F(LevelFailedScreen, TheSkipButtonPlaysTheNextLevelAfterAnAdvert) {
     EXPECT_NE(game::LevelManager::CurrentLevelNumber(), before);
     StepFor(1);
     EXPECT_FALSE(panel->IsShown()) << "the screen goes once the next level is ready";
+}
+
+// The screen says why the level was lost, for each way of losing: the throws ran out, or an ice
+// hole swallowed the last puck. A level lost the other way next time says its own reason.
+TEST_F(LevelFailedScreen, SaysWhyTheLevelWasLost) {
+    struct Loss {
+        const char* stage;
+        engine::Vec3 park;  // where each throw is left: open ice, or an ice hole
+        int throws;
+        bool hole;  // the puck sinks in a hole and comes back, or waits on open ice
+        const char* reason;
+    } losses[] = {
+        {"test_stage_goal", {5, 0.15f, 0}, 3, false, "out of shots!"},
+        {"test_stage_devices", {6, 0.15f, -6}, 3, true, "disk fell under the ice!"},
+    };
+    game::VelorGameConfig config;
+    config.game_over_shots = 3;
+    game::ScopedGameConfig scoped(config);
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.reason);
+        StartStage(loss.stage);
+        auto* screen = engine::World::Get().FindObjectOfType<game::LevelFailedPanel>(true);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->reasonText.Get(), nullptr) << "the game scene's screen has a place for the reason";
+        ASSERT_TRUE(StepUntilHeld());
+        for (int i = 0; i < loss.throws; ++i) {
+            ThrowAndPark(loss.park);
+            if (i + 1 == loss.throws) break;
+            if (loss.hole) ASSERT_TRUE(StepUntilHeld(3)) << "the hole gives the puck back";
+            else Regrab(Place(0));
+        }
+        // Out of shots, the loss comes at the grab after the last throw.
+        if (!loss.hole) PlacePuck(Place(0).player->slot->GetNode().Position());
+        ASSERT_TRUE(StepUntilState(game::GameState::Loose, 3));
+        auto* panel = screen->GetComponent<game::Panel>();
+        ASSERT_TRUE(StepUntil([&] { return panel->IsShown(); }, 5)) << "the screen comes up after the loss";
+        EXPECT_EQ(screen->reasonText->text, loss.reason);
+        EXPECT_TRUE(screen->reasonText->GetSceneObject().ActiveInHierarchy());
+    }
 }
 
 // The level-failed screen's skip, pressed (or bound) while a level is being played, would count

@@ -221,4 +221,47 @@ TEST_F(ShotsDisplay, ADroppedPanelLeavesWithTheNextLevelWhenThatHasNoLimit) {
     EXPECT_FALSE(PanelShown());
 }
 
+// The next stage comes with the camera's glide: the old count leaves as the glide begins, after a
+// loss (the dropped panel) as after a win, and the first throw there shows the new stage's.
+TEST_F(ShotsDisplay, TheOldCountLeavesDuringTheGlideAndTheNewOneComesBack) {
+    game::VelorGameConfig config;
+    config.game_over_shots = 3;
+    game::ScopedGameConfig scoped(config);
+    for (bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "after a loss" : "after a win");
+        StartStage("test_stage_goal");
+        ASSERT_TRUE(StepUntilHeld());
+        if (lost) {
+            MakeThrows(3, GOAL_STAGE_PARK);
+            PlacePuck(Place(0).player->slot->GetNode().Position());
+            ASSERT_TRUE(StepUntilState(game::GameState::Loose, 3));
+        } else {
+            MakeThrows(1, GOAL_STAGE_PARK);
+            ASSERT_TRUE(PanelShown());
+            Score();
+            ASSERT_TRUE(StepUntilState(game::GameState::WinLevel, 5));
+            // A panel that is somehow still up when the next stage comes goes too.
+            ShotsPanel().GetComponent<game::Panel>()->Show(true);
+        }
+        StepFor(1);
+        ASSERT_TRUE(PanelShown()) << "the old count is up before the next stage comes";
+        playtest::Listen<> loadEnd(game::GameEvents::LoadEnd);
+        playtest::Listen<game::LevelType> ready(game::GameEvents::LevelReady);
+        game::LevelManager::Instance()->RestartLevel();
+        ASSERT_TRUE(StepUntil([&] { return loadEnd.Count() > 0; }, 5));
+        ASSERT_EQ(ready.Count(), 0u) << "the glide has begun";
+        StepFor(ShotsPanel().GetComponent<game::Panel>()->hideDuration + 0.05);
+        EXPECT_FALSE(BarSeen()) << "the old count has left the screen";
+        ASSERT_TRUE(StepUntilState(game::GameState::WaitInput, 10));
+        EXPECT_FALSE(BarSeen()) << "nothing shown before the new stage's first throw";
+        ASSERT_TRUE(StepUntilHeld());
+        Logic().ThrowDisk();
+        StepFor(0.5);
+        EXPECT_TRUE(BarSeen());
+        EXPECT_EQ(Bar().shotsValue->text, "2/3") << "the new stage's count";
+        EXPECT_EQ(PanelRect().GetNode().LocalScale(), Vec3(1)) << "at its own size, not dropped";
+        session.reset();
+    }
+}
+
 }  // namespace

@@ -24,6 +24,7 @@ protected:
         icon->GetNode().SetParent(&rt->GetNode(), false);
         icon->GetNode().SetLocalPosition({1, 2, 3});
         button = rt->GetSceneObject().AddComponent<ui::Button>();
+        button->pressScale = 1;  // the content's sink alone, without the button's own shrink
         offset = rt->GetSceneObject().AddComponent<ButtonContentOffset>();
         // Added after the component was created: not part of the content.
         late = Element("Badge", &rt->GetSceneObject(), {50, 50}, {40, 40});

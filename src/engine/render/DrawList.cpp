@@ -115,6 +115,7 @@ void DrawList::Clear() {
     uiVertices.clear();
     uiIndices.clear();
     atlas = {};
+    pictures = {};
     stats = {};
 }
 

@@ -66,12 +66,18 @@ struct GlyphQuad {
 };
 
 // A vertex of the user interface, in screen pixels from the bottom left; `textured` 1 samples
-// the glyph atlas, 0 is plain colour.
+// the glyph atlas, 0 is plain colour, UI_PICTURE samples the interface's picture atlas (nine-
+// slice pictures), UI_ROUNDED_BOX a rounded box: `uv` is then the pixel's
+// offset from the box's centre and `box` its half width, half height, corner radius and the
+// width of its soft edge (all in pixels), so the shader fades the colour out across the edge.
+inline constexpr float UI_ROUNDED_BOX = 2;
+inline constexpr float UI_PICTURE = 3;
 struct UiVertex {
     Vec2 position;
     Vec2 uv;
     Color color;
     float textured = 0;
+    Vec4 box{0, 0, 0, 0};
 };
 
 struct DrawStats {
@@ -103,6 +109,8 @@ struct DrawList {
         int width = 0, height = 0;
         std::uint64_t version = 0;
     } atlas;
+    // The interface's picture atlas the nine-slice pictures sample (RGBA, rows bottom to top).
+    Atlas pictures;
     DrawStats stats;
 
     void Clear();

@@ -7,6 +7,7 @@
 #include "engine/SessionState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/tween/NodeTweens.h"
 
 namespace engine::ui {
 
@@ -45,20 +46,42 @@ void Selectable::Tint(bool pressed) {
     }
 }
 
+void Selectable::Sink(bool pressed) {
+    if (pressScale == 1) return;
+    SceneObject& o = GetSceneObject();
+    // Its own scale is read as a press begins and no spring back is under way: a quick second
+    // press during the spring sinks from, and returns to, the scale it had before the first, and
+    // a press held past its shrink returns to the scale it had before it.
+    if (pressed && !_pressMotion.IsActive()) _restScale = o.GetNode().LocalScale();
+    _pressMotion.Kill();
+    const float sink = std::max(pressScale, 0.0f);
+    if (pressed)
+        _pressMotion = NodeTweens::Scale(o, _restScale * Vec3(sink, sink, 1), PRESS_SECONDS).SetEase(Ease::OutQuad);
+    else
+        _pressMotion = NodeTweens::Scale(o, _restScale, RELEASE_SECONDS).SetEase(Ease::OutBack);
+}
+
 void Selectable::OnPointerDown(const PointerEvent&) {
     if (!IsInteractable()) return;
     Tint(true);
+    Sink(true);
     _pressed = true;
 }
 
 void Selectable::OnPointerUp(const PointerEvent&) {
     if (!_pressed) return;
     Tint(false);
+    Sink(false);
     _pressed = false;
 }
 
 void Selectable::OnDisable() {
     if (_pressed) OnPointerUp({});
+    // A hidden button shows again at its own size, not caught halfway through its spring.
+    if (_pressMotion.IsActive()) {
+        _pressMotion.Kill();
+        GetNode().SetLocalScale(_restScale);
+    }
 }
 
 void Button::OnPointerClick(const PointerEvent&) {

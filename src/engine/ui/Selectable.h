@@ -6,6 +6,9 @@
 //
 // Button: a click while interactable (its own flag and its canvas groups') raises `onClick`;
 // while held its target graphic is shown darker (its own colour is left as it is).
+// A held button or toggle also sinks under the finger: it shrinks to `pressScale` and springs
+// back, a little past its size and home, when let go. Both are tweens of its node's scale on
+// the frame clock, linked to the object, so a press costs two tweens and a frame nothing.
 // Toggle: a click while interactable flips `isOn`, raises `onValueChanged` and shows its
 // `graphic` (a check mark) only while on.
 #include <functional>
@@ -14,6 +17,7 @@
 #include "engine/DesignerEvent.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/tween/Tween.h"
 
 namespace engine::ui {
 
@@ -37,6 +41,10 @@ public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // shown darker while pressed (optional); its colour is kept
     float pressedTint = 0.8f;    // the shown red, green and blue are scaled by this while held
+    float pressScale = 0.92f;    // its scale while held, times its own (1: it does not move)
+
+    static constexpr float PRESS_SECONDS = 0.08f;    // shrinking under the finger
+    static constexpr float RELEASE_SECONDS = 0.3f;   // springing back
 
     // Its own flag and every canvas group above it.
     bool IsInteractable() const;
@@ -56,8 +64,11 @@ protected:
 
 private:
     void Tint(bool pressed);
+    void Sink(bool pressed);
     bool _pressed = false;
     Ref<Graphic> _tinted;  // the graphic darkened by the press under way
+    Tween _pressMotion;    // the shrink or the spring back under way
+    Vec3 _restScale{1, 1, 1};  // its scale before the press moved it
 };
 
 class Button : public Selectable {

@@ -15,6 +15,7 @@
 #include "engine/render/text/TextSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/NineSlice.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Sprite.h"
 
@@ -223,6 +224,128 @@ void DrawSprite(DrawList& out, const Sprite& sprite, const Image& image, const R
     }
 }
 
+// ---- styled boxes ----
+
+// A rounded box in screen pixels: its full extent, and the part of it drawn (a fill's cut).
+struct ScreenBox {
+    Rect box;
+    Rect drawn;
+    float radius = 0;
+};
+
+// One quad of a rounded box for the shader: it covers `drawn` and the soft edge `soft` pixels
+// wide beyond it; each corner carries its offset from the box's centre, and its colour on the
+// gradient from `from` to `to` (over the box, so a cut box keeps its full gradient's colours).
+void RoundedQuad(DrawList& out, const ScreenBox& b, float soft, const Color& from, const Color& to,
+                 Image::Gradient gradient) {
+    const Vec2 centre = b.box.Center(), half = b.box.Size() * 0.5f;
+    const float radius = std::clamp(b.radius, 0.0f, std::min(half.x, half.y));
+    const float margin = soft + 1;
+    const Vec2 lo = b.drawn.min - Vec2(margin), hi = b.drawn.max + Vec2(margin);
+    auto colourAt = [&](Vec2 p) {
+        if (gradient == Image::Gradient::None) return from;
+        const float t = gradient == Image::Gradient::Vertical
+                            ? (b.box.max.y - p.y) / std::max(b.box.Size().y, 1e-3f)   // top to bottom
+                            : (p.x - b.box.min.x) / std::max(b.box.Size().x, 1e-3f);  // left to right
+        return Color::Lerp(from, to, std::clamp(t, 0.0f, 1.0f));
+    };
+    const Vec4 shape(half.x, half.y, radius, soft);
+    const auto base = static_cast<std::uint32_t>(out.uiVertices.size());
+    for (Vec2 p : {lo, Vec2(hi.x, lo.y), hi, Vec2(lo.x, hi.y)})
+        out.uiVertices.push_back({p, p - centre, colourAt(p), UI_ROUNDED_BOX, shape});
+    out.uiIndices.insert(out.uiIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// An image drawn as a styled box: shadow, outline, then the (gradient) fill, each a rounded box
+// blended by the shader; a horizontal or vertical fill cuts the box straight across.
+void DrawStyledBox(DrawList& out, const Image& image, const RectTransform& rt, const Color& c) {
+    const Affine2& m = rt.ToScreen();
+    const Rect& r = rt.CanvasRect();
+    const Rect screen = Ordered(m.Apply(r.min), m.Apply(r.max));
+    const Vec2 toPixels(std::abs(m.scale.x), std::abs(m.scale.y));
+    const float unit = std::min(toPixels.x, toPixels.y);
+    if (unit < 1e-6f || screen.Size().x <= 0 || screen.Size().y <= 0) return;
+    const float alpha = c.a / std::max(image.color.a, 1e-6f);  // what the canvas groups left
+    Rect drawn = screen;
+    const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (image.fillMethod == Image::FillMethod::Horizontal || image.fillMethod == Image::FillMethod::Vertical) {
+        if (f <= 0) return;
+        // The fill's origin is on the screen's side the element shows it on, mirrored or not.
+        const bool horizontal = image.fillMethod == Image::FillMethod::Horizontal;
+        const int axis = horizontal ? 0 : 1;
+        const bool fromMax = (image.fillOrigin == 1) != ((horizontal ? m.scale.x : m.scale.y) < 0);
+        const float length = screen.Size()[axis] * f;
+        if (fromMax) drawn.min[axis] = screen.max[axis] - length;
+        else drawn.max[axis] = screen.min[axis] + length;
+    }
+    const float radius = image.cornerRadius * unit;
+    constexpr float EDGE = 0.6f;  // the soft edge of a crisp box, in pixels: smooth, not blurred
+    if (image.shadowColor.a > 0) {
+        const Vec2 offset = image.shadowOffset * toPixels;
+        const ScreenBox shadow{{screen.min + offset, screen.max + offset}, {drawn.min + offset, drawn.max + offset}, radius};
+        Color s = image.shadowColor;
+        s.a *= alpha;
+        RoundedQuad(out, shadow, std::max(image.shadowBlur * unit, EDGE), s, s, Image::Gradient::None);
+    }
+    Color to = image.Shown(image.gradientColor);
+    to.a *= alpha;
+    if (image.outlineWidth > 0) {
+        Color line = image.Shown(image.outlineColor);
+        line.a *= alpha;
+        RoundedQuad(out, {screen, drawn, radius}, EDGE, line, line, Image::Gradient::None);
+        const float w = image.outlineWidth * unit;
+        const Rect inner{screen.min + Vec2(w), screen.max - Vec2(w)};
+        if (inner.Size().x <= 0 || inner.Size().y <= 0) return;
+        const Rect innerDrawn{glm::max(drawn.min, inner.min), glm::min(drawn.max, inner.max)};
+        if (innerDrawn.Size().x <= 0 || innerDrawn.Size().y <= 0) return;
+        RoundedQuad(out, {inner, innerDrawn, std::max(radius - w, 0.0f)}, EDGE, c, to, image.gradient);
+        return;
+    }
+    RoundedQuad(out, {screen, drawn, radius}, EDGE, c, to, image.gradient);
+}
+
+// ---- nine-slice pictures ----
+
+// The picture cut along its borders into three columns and three rows; the corners at their own
+// size (`slicePixelSize` canvas units a picture pixel), shrunk together only when the rectangle
+// is smaller than two borders.
+void DrawNineSlice(DrawList& out, const SlicedPicture& picture, const Image& image, const RectTransform& rt,
+                   const Color& c) {
+    const Rect& r = rt.CanvasRect();
+    const Vec2 size = r.Size();
+    if (size.x <= 0 || size.y <= 0) return;
+    const Vec4 border = glm::clamp(image.sliceBorder, Vec4(0), Vec4(static_cast<float>(picture.width),
+                                   static_cast<float>(picture.height), static_cast<float>(picture.width),
+                                   static_cast<float>(picture.height)));
+    const float unit = std::max(image.slicePixelSize, 0.0f);
+    // In canvas units: left, bottom, right, top.
+    float left = border.x * unit, bottom = border.y * unit, right = border.z * unit, top = border.w * unit;
+    if (left + right > size.x) {
+        const float k = size.x / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > size.y) {
+        const float k = size.y / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const float xs[] = {r.min.x, r.min.x + left, r.max.x - right, r.max.x};
+    const float ys[] = {r.min.y, r.min.y + bottom, r.max.y - top, r.max.y};
+    const Vec2 uvSize = picture.uvMax - picture.uvMin;
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+    const float us[] = {picture.uvMin.x, picture.uvMin.x + uvSize.x * border.x / w,
+                        picture.uvMax.x - uvSize.x * border.z / w, picture.uvMax.x};
+    const float vs[] = {picture.uvMin.y, picture.uvMin.y + uvSize.y * border.y / h,
+                        picture.uvMax.y - uvSize.y * border.w / h, picture.uvMax.y};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+            Quad(out, rt.ToScreen(), {xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, {us[column], vs[row]},
+                 {us[column + 1], vs[row + 1]}, c, UI_PICTURE);
+        }
+}
+
 void DrawImage(DrawList& out, const Image& image, const RectTransform& rt, const Color& c) {
     // An image whose picture cannot be drawn shows its plain colour (said once by the library).
     if (!image.sprite.empty())
@@ -230,6 +353,15 @@ void DrawImage(DrawList& out, const Image& image, const RectTransform& rt, const
             DrawSprite(out, *sprite, image, rt, c);
             return;
         }
+    if (!image.slicedSprite.empty())
+        if (const SlicedPicture* picture = SliceLibrary::Get(image.slicedSprite)) {
+            DrawNineSlice(out, *picture, image, rt, c);
+            return;
+        }
+    if (image.IsStyledBox() && image.fillMethod != Image::FillMethod::Radial360) {
+        DrawStyledBox(out, image, rt, c);
+        return;
+    }
     const Rect& r = rt.CanvasRect();
     const Affine2& m = rt.ToScreen();
     float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -433,6 +565,12 @@ void UiSystem::AppendTo(DrawList& out) {
             DrawText(out, *g->As<Text>(), rt, c, layout);
             anyText = true;
         }
+    }
+    if (const std::vector<std::uint8_t>& pictures = SliceLibrary::AtlasPixels(); !pictures.empty()) {
+        out.pictures.pixels = pictures.data();
+        out.pictures.width = SliceLibrary::ATLAS_WIDTH;
+        out.pictures.height = SliceLibrary::ATLAS_HEIGHT;
+        out.pictures.version = SliceLibrary::AtlasVersion();
     }
     if (anyText) {
         const GlyphAtlas& atlas = TextSystem::Get().Atlas();

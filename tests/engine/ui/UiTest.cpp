@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
+#include "engine/Node.h"
 #include "engine/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
@@ -208,6 +209,58 @@ TEST_F(UiTest, AHeldButtonShowsItsColourDarkerAndItsIntendedColourOnRelease) {
         EXPECT_EQ(clicks, 2);
         DestroyImmediate(&button->GetSceneObject());
     }
+}
+
+// A held button sinks under the finger and, let go, springs back to its own scale (not to 1): after
+// a plain press, after a second press during the spring, and when it is hidden while held.
+TEST_F(UiTest, APressedButtonSinksAndSpringsBackToItsOwnScale) {
+    int clicks = 0;
+    Button* button = ButtonAt("ok", {300, 300}, clicks);
+    Node& node = button->GetNode();
+    const Vec3 own(1.5f, 1.5f, 1);
+    node.SetLocalScale(own);
+    auto expectScale = [&](Vec3 expected, const char* when) {
+        EXPECT_NEAR(node.LocalScale().x, expected.x, 1e-4f) << when;
+        EXPECT_NEAR(node.LocalScale().y, expected.y, 1e-4f) << when;
+        EXPECT_NEAR(node.LocalScale().z, expected.z, 1e-4f) << when;
+    };
+    const Vec3 sunk(own.x * button->pressScale, own.y * button->pressScale, own.z);  // flat: z is kept
+    Press({300, 300});
+    loop.RunFor(Selectable::PRESS_SECONDS + 0.05);
+    expectScale(sunk, "held");
+    Release({300, 300});
+    loop.RunFor(Selectable::RELEASE_SECONDS * 0.4);
+    EXPECT_GT(node.LocalScale().x, sunk.x) << "springing back";
+    loop.RunFor(Selectable::RELEASE_SECONDS);
+    expectScale(own, "let go");
+    EXPECT_EQ(clicks, 1);
+
+    // Pressed again halfway through the spring: it still comes home to its own scale.
+    Press({300, 300});
+    Release({300, 300});
+    loop.RunFor(Selectable::RELEASE_SECONDS * 0.3);
+    Press({300, 300});
+    loop.RunFor(Selectable::PRESS_SECONDS + 0.05);
+    expectScale(sunk, "held again");
+    Release({300, 300});
+    loop.RunFor(Selectable::RELEASE_SECONDS + 0.1);
+    expectScale(own, "let go again");
+
+    // Hidden while held: shown again at its own size.
+    Press({300, 300});
+    loop.RunFor(Selectable::PRESS_SECONDS * 0.5);
+    button->GetSceneObject().SetActive(false);
+    expectScale(own, "hidden while held");
+    button->GetSceneObject().SetActive(true);
+    loop.RunFor(0.5);
+    expectScale(own, "shown again");
+
+    // A press scale of 1 keeps it still.
+    button->pressScale = 1;
+    Press({300, 300});
+    loop.RunFor(0.05);
+    expectScale(own, "a button that does not sink");
+    Release({300, 300});
 }
 
 // ... and so does the interface's click listener (the game's click sound), which hears every

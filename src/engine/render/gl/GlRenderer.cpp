@@ -34,6 +34,7 @@ GlRenderer::~GlRenderer() {
     unsigned arrays[] = {_emptyVao, _shadowVao, _particleVao, _textVao, _uiVao};
     glDeleteVertexArrays(5, arrays);
     if (_atlas) glDeleteTextures(1, &_atlas);
+    if (_pictures) glDeleteTextures(1, &_pictures);
     for (unsigned p : {_mesh.id, _skyProgram, _shadowProgram, _particleProgram, _textProgram, _uiProgram}) glDeleteProgram(p);
 }
 
@@ -112,6 +113,8 @@ bool GlRenderer::Init(GlFlavour flavour, std::string& why) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, textured)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, box)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndices);
     glBindVertexArray(0);
     _ready = true;
@@ -252,6 +255,27 @@ bool GlRenderer::BindAtlas(const DrawList& list) {
     return true;
 }
 
+void GlRenderer::BindPictures(const DrawList& list) {
+    if (!list.pictures.pixels) return;
+    if (!_pictures) {
+        glGenTextures(1, &_pictures);
+        glBindTexture(GL_TEXTURE_2D, _pictures);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _pictures);
+    if (_picturesVersion != list.pictures.version) {
+        _picturesVersion = list.pictures.version;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, list.pictures.width, list.pictures.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     list.pictures.pixels);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void GlRenderer::DrawText(const DrawList& list) {
     if (list.glyphs.empty() || !BindAtlas(list)) return;
     static thread_local std::vector<TextVertex> vertices;
@@ -293,6 +317,8 @@ void GlRenderer::DrawUi(const DrawList& list, int width, int height) {
     glUseProgram(_uiProgram);
     glUniform2f(glGetUniformLocation(_uiProgram, "uViewport"), static_cast<float>(width), static_cast<float>(height));
     glUniform1i(glGetUniformLocation(_uiProgram, "uAtlas"), 0);
+    BindPictures(list);
+    glUniform1i(glGetUniformLocation(_uiProgram, "uPictures"), 1);
     glBindVertexArray(_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.uiVertices.size() * sizeof(UiVertex)), list.uiVertices.data(),

@@ -53,6 +53,7 @@ private:
     void DrawUi(const DrawList& list, int width, int height);
     // Binds the glyph atlas to unit 0, uploading it when it changed; false without one.
     bool BindAtlas(const DrawList& list);
+    void BindPictures(const DrawList& list);
     void DropUnusedMeshes();
     void ReportErrors();
 
@@ -67,6 +68,8 @@ private:
     unsigned _particleVao = 0, _particleBuffer = 0;
     unsigned _textVao = 0, _textBuffer = 0, _textIndices = 0, _atlas = 0;
     std::uint64_t _atlasVersion = 0;
+    unsigned _pictures = 0;
+    std::uint64_t _picturesVersion = 0;
     std::size_t _textIndexCapacity = 0;
     std::map<const Mesh*, GpuMesh> _meshes;
     int _drawCalls = 0;

@@ -316,14 +316,17 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aTextured;
+layout(location = 4) in vec4 aBox;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColor;
 out float vTextured;
+out vec4 vBox;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vTextured = aTextured;
+    vBox = aBox;
     gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )",
@@ -331,10 +334,26 @@ void main() {
 in vec2 vUv;
 in vec4 vColor;
 in float vTextured;
+in vec4 vBox;
 uniform sampler2D uAtlas;
+uniform sampler2D uPictures;
 layout(location = 0) out vec4 fragColor;
+// Signed distance from the pixel to a box of half size `halfSize` whose corners are rounded by `r`.
+float RoundedBoxDistance(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
 void main() {
-    vec4 color = vTextured > 0.5 ? texture(uAtlas, vUv) * vColor : vColor;
+    vec4 color;
+    if (vTextured > 2.5) {
+        color = texture(uPictures, vUv) * vColor;
+    } else if (vTextured > 1.5) {
+        float d = RoundedBoxDistance(vUv, vBox.xy, vBox.z);
+        color = vColor;
+        color.a *= 1.0 - smoothstep(-vBox.w, vBox.w, d);
+    } else {
+        color = vTextured > 0.5 ? texture(uAtlas, vUv) * vColor : vColor;
+    }
     if (color.a <= 0.003) discard;
     fragColor = color;
 }
