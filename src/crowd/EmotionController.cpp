@@ -51,7 +51,6 @@ void EmotionController::OnConstruct() {
     GameEvents::TimerStopped.Subscribe(this, &EmotionController::OnBonusEnd);
     GameEvents::HitBoss.Subscribe(this, &EmotionController::OnHitBoss);
     GameEvents::BossIsDead.Subscribe(this, &EmotionController::OnKillBoss);
-    ListenForKeys();
 }
 
 void EmotionController::OnDestruct() {
@@ -62,22 +61,9 @@ void EmotionController::OnDestruct() {
     GameEvents::TimerStopped.Unsubscribe(this, &EmotionController::OnBonusEnd);
     GameEvents::HitBoss.Unsubscribe(this, &EmotionController::OnHitBoss);
     GameEvents::BossIsDead.Unsubscribe(this, &EmotionController::OnKillBoss);
-    _keyListener.Reset();
 }
 
-void EmotionController::ListenForKeys() {
-    // The key event is the game logic's own; a logic made after this controller (later in the
-    // scene) is listened to from the first frame on.
-    if (_keyListener.IsListening() || !GameLogic::IsInstanceCreated()) return;
-    GameLogic* logic = GameLogic::Instance();
-    _keyListener = engine::ScopedListener<engine::SceneObject*>(*logic, logic->collectKeyEvent,
-                                                                [this](engine::SceneObject* key) { OnCollectKey(key); });
-}
-
-void EmotionController::Start() {
-    ListenForKeys();
-    DecayEmotions();
-}
+void EmotionController::Start() { DecayEmotions(); }
 
 void EmotionController::DecayEmotions() {
     CollectReactionEmotions();
@@ -317,7 +303,8 @@ void EmotionController::Describe() {
         .Field("emotionItemLifeDuration", &EmotionController::emotionItemLifeDuration)
         .Field("showEmotionParams", &EmotionController::showEmotionParams)
         .Field("hideEmotionParams", &EmotionController::hideEmotionParams)
-        .Operation("SetEmotionList", &EmotionController::ChooseEmotionList);
+        .Operation("ChooseEmotionList", &EmotionController::ChooseEmotionList)
+        .Operation("OnCollectKey", &EmotionController::OnCollectKey);
 }
 
 }  // namespace game

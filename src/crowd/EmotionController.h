@@ -10,7 +10,8 @@
 //                                      the puck came back: every puckReturnCount-th return in a
 //                                      row, after many bounces; the boss gloats
 //   TimerStopped (coin level)          by the share of coins collected (all, over half, some, none)
-//   a key collected                    the current player
+//   a key collected                    the current player (bound to the game logic's key event
+//                                      in the game scene)
 //   HitBoss, BossIsDead                the players (scorer and others) and the boss
 //   each frame, the puck held          spinning too long; players without the puck too long
 //   each frame, a boss level played    the boss at the start, then when not hit for long
@@ -36,7 +37,6 @@
 #include "core/GameStates.h"
 #include "core/SceneSingleton.h"
 #include "crowd/EmotionTypes.h"
-#include "engine/DesignerEvent.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "util/TweenParams.h"
@@ -114,6 +114,7 @@ public:
     void OnDiskInGate();
     void OnDiskGrabbed();
     void OnBonusEnd();
+    // Bound in the game scene to the game logic's key event.
     void OnCollectKey(engine::SceneObject* key);
     void OnHitBoss();
     void OnKillBoss();
@@ -136,13 +137,11 @@ protected:
 
 private:
     Player* CurrentPlayer() const;
-    void ListenForKeys();
 
     engine::Ref<BossObstacle> _boss;
     std::map<ReactionType, std::vector<EmotionType>> _reactionEmotionsDict;
     std::map<EmotionType, EmotionIcon> _emotionSpriteDict;
     engine::RandomStream _random;
-    engine::ScopedListener<engine::SceneObject*> _keyListener;
 };
 
 }  // namespace game
