@@ -7,6 +7,7 @@
 #include "crowd/EmotionFixture.h"
 #include "engine/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace emotiontest {
 namespace {
@@ -147,15 +148,21 @@ TEST(EmotionPanelAlone, WithoutABubbleAPictureGoesUnseen) {
     EXPECT_EQ(panel.State(), EmotionPanelState::Hidden);
 }
 
-class EmotionBubbleTest : public EmotionFixture {};
+class EmotionBubbleTest : public EmotionFixture {
+protected:
+    engine::Camera& MakeCamera() {
+        engine::SceneObject* cam = engine::SceneObject::Create("Camera");
+        cam->GetNode().SetPosition({0, 20, -15});
+        cam->GetNode().SetRotation(engine::LookRotation(engine::Vec3(0, -20, 15)));
+        return *cam->AddComponent<engine::Camera>();
+    }
+};
 
 // The bubble stands on the screen where the camera sees the figure's emotion node; behind the
 // camera it is not drawn.
 TEST_F(EmotionBubbleTest, TheBubbleStandsOverTheHeadOnTheScreen) {
-    engine::SceneObject* cam = engine::SceneObject::Create("Camera");
-    auto* camera = cam->AddComponent<engine::Camera>();
-    cam->GetNode().SetPosition({0, 20, -15});
-    cam->GetNode().SetRotation(engine::LookRotation(engine::Vec3(0, -20, 15)));
+    engine::Camera* camera = &MakeCamera();
+    engine::SceneObject* cam = &camera->GetSceneObject();
     MakeController();
     game::Player& p = MakePlayer();
     p.GetNode().SetPosition({3, 0, 2});
@@ -175,6 +182,22 @@ TEST_F(EmotionBubbleTest, TheBubbleStandsOverTheHeadOnTheScreen) {
     cam->GetNode().SetPosition({3, 2.6f, 10});  // the figure is behind the camera now
     loop.RunFrames(1);
     EXPECT_FALSE(canvas->Enabled());
+}
+
+// A bubble is drawn over the ice, but a tap on it is a tap on the ice: it throws.
+TEST_F(EmotionBubbleTest, ABubbleNeverTakesAPress) {
+    MakeCamera();
+    MakeController();
+    game::Player& p = MakePlayer();
+    loop.RunFrames(2);
+    game::EmotionIcon smile{"😊"};
+    p.SetEmotion(&smile);
+    loop.RunFor(0.6);
+    engine::ui::UiSystem::Layout();
+    auto* rect = p.EmotionPanel().emotionPanelTransform->GetComponent<engine::ui::RectTransform>();
+    ASSERT_TRUE(engine::ui::UiSystem::IsLaidOut(*rect));
+    ASSERT_GT(rect->ScreenRect().Size().x, 10);
+    EXPECT_FALSE(engine::ui::UiSystem::IsOverUi(rect->ScreenRect().Center()));
 }
 
 }  // namespace
