@@ -8,6 +8,7 @@
 #include "core/GameLogic.h"
 #include "economy/GameStatistics.h"
 #include "economy/StatisticsManager.h"
+#include "engine/Node.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/data/ComponentRegistry.h"
@@ -70,9 +71,21 @@ void EmotionController::DecayEmotions() {
     SetEmotionList(FindEmotionList(StatisticsManager::Consumable().selectedEmotionListName));
 }
 
-BossObstacle* EmotionController::Boss() const { return _boss.Get(); }
+BossObstacle* EmotionController::Boss() const {
+    // A boss whose destruction is under way is gone already for the emotions: its object lives
+    // on to the end of the frame, but nothing may be put in its bubble any more.
+    BossObstacle* boss = _boss.Get();
+    if (!boss || boss->IsDestroying()) return nullptr;
+    for (const engine::Node* n = &boss->GetNode(); n; n = n->Parent())
+        if (n->Owner().IsDestroying()) return nullptr;
+    return boss;
+}
 
 void EmotionController::SetBoss(BossObstacle* boss) { _boss = boss; }
+
+void EmotionController::ClearBoss(const BossObstacle* boss) {
+    if (_boss.Get() == boss) _boss.Reset();
+}
 
 // ---- Tables ---------------------------------------------------------------------------------
 
@@ -163,7 +176,7 @@ void EmotionController::SetIconToCurrent(ReactionType reaction) {
 
 void EmotionController::SetIconToBoss(ReactionType reaction) {
     if (_random.Value() > NO_REACTION_CHANCE)
-        if (BossObstacle* boss = _boss.Get()) boss->SetEmotion(Get(reaction));
+        if (BossObstacle* boss = Boss()) boss->SetEmotion(Get(reaction));
 }
 
 // ---- Events ---------------------------------------------------------------------------------

@@ -81,9 +81,11 @@ public:
     TweenParams showEmotionParams{0.4f, 0, engine::Ease::OutBack};
     TweenParams hideEmotionParams{0.3f, 0, engine::Ease::InQuad};
 
-    // The boss of the current boss level (none when there is none, or it is gone).
+    // The boss of the current boss level (none when there is none, or it is gone or going).
     BossObstacle* Boss() const;
     void SetBoss(BossObstacle* boss);
+    // Clears the registration if it is `boss`'s (a boss registered after it keeps its own).
+    void ClearBoss(const BossObstacle* boss);
 
     // The picture for a reaction, or nullptr: no emotions for it, or none of the current list.
     const EmotionIcon* Get(ReactionType reaction);

@@ -42,8 +42,7 @@ void BossObstacle::OnDestroy() {
     GameEvents::LevelReady.Unsubscribe(this, &BossObstacle::OnLevelReady);
     // Only its own registration: a boss loaded after it (the same level again, or the next
     // boss stage) keeps its own.
-    if (EmotionController::IsInstanceCreated() && EmotionController::Instance()->Boss() == this)
-        EmotionController::Instance()->SetBoss(nullptr);
+    if (EmotionController::IsInstanceCreated()) EmotionController::Instance()->ClearBoss(this);
 }
 
 void BossObstacle::SetEmotion(const EmotionIcon* icon) { _emotionPanel.SetEmotion(icon); }

@@ -332,8 +332,13 @@ TEST_F(EmotionRules, ADestroyedBossIsNoLongerTheOneThatReacts) {
     game::BossObstacle* boss = Boss();
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(Controller().Boss(), boss);
+    Mark();
+    // Asked to go: its object lives to the end of the frame, but it reacts no more.
     engine::Destroy(&boss->GetSceneObject());
-    Step();
+    EXPECT_EQ(Controller().Boss(), nullptr);
+    for (int i = 0; i < RAISES; ++i) game::GameEvents::OnHitBoss();
+    EXPECT_TRUE(New(boss->EmotionPanel()).empty());
+    Step();  // gone now
     EXPECT_EQ(Controller().Boss(), nullptr);
     for (int i = 0; i < RAISES; ++i) {
         game::GameEvents::OnHitBoss();
