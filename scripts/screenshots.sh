@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Draws the screenshots of docs/screenshots/ with the game's own --screenshot (offscreen, no
 # display needed): a simple stage in play, a boss stage, a coin level with its coin counter and a
-# key flying from the ice into its slot, the play screen's band below a notch, and the simple
-# stage in high and in low graphics quality, all played by the built-in player with a fixed seed;
-# the play screen's store and settings buttons; the store and the settings drawer opened alone
-# over a saved state with coins and two coin skins; and the screens after an ending, each opened
-# alone as the README says.
+# key flying from the ice into its slot, the play screen's band below a notch, emotions over the
+# boss and a player, and the simple stage in high and in low graphics quality, all played by the
+# built-in player with a fixed seed; the play screen's store and settings buttons; the store and
+# the settings drawer opened alone over a saved state with coins and two coin skins; and the
+# screens after an ending, each opened alone as the README says.
 # Run after a build: scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +27,9 @@ shoot quality_low level_0260 2.5 --quality low
 shoot play_buttons level_0010 3
 # The play screen's top band below a notch 60 pixels tall.
 shoot notch_band level_0260 2.5 --safe-top 60
+# Emotions: the boss's at the start of its level, then a player's after a hit on the boss.
+shoot emotion_boss boss_level_0010 4
+shoot emotion_player boss_level_0010 5
 # The store over 1,250 coins, the default skin and Player02 owned, Player02 worn.
 mkdir -p "$data/store"
 echo '{"coin_count":1250}' >"$data/store/preferences.json"

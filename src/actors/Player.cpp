@@ -21,6 +21,7 @@ void Player::Start() {
     CacheMaterials();
     ApplyNumber();
     ApplyColors(false);
+    _emotionPanel.Attach(*this, emotionPanelTransform.Get());
 }
 
 void Player::PlayWinAnimation() {
@@ -44,6 +45,8 @@ void Player::SetNumber(int value) {
     number = value;
     ApplyNumber();
 }
+
+void Player::SetEmotion(const EmotionIcon* icon) { _emotionPanel.SetEmotion(icon); }
 
 void Player::CacheMaterials() {
     if (!useMaterialRemap) return;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "crowd/EmotionPanel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -39,7 +40,7 @@ public:
     // The skin's icon (a sprite resource); nothing in the game reads it, the catalogue keeps
     // its own skin icons.
     std::string iconSprite;
-    // Node of the emotion bubble above the player.
+    // Node of the emotion bubble above the player: the bubble stands over it on the screen.
     engine::Ref<engine::SceneObject> emotionPanelTransform;
     // A point on the player: a held puck is drawn in to the slot's distance from the orbit
     // centre, and a returned puck is put at the slot.
@@ -74,6 +75,9 @@ public:
     // Restarts the throw effect from its beginning.
     void PlayThrowEffect();
     void SetNumber(int value);
+    // Shows a picture in the emotion bubble (nullptr: an item without a picture).
+    void SetEmotion(const EmotionIcon* icon);
+    game::EmotionPanel& EmotionPanel() { return _emotionPanel; }
 
     // With useMaterialRemap: the player's own copy of playerMaterial.
     void CacheMaterials();
@@ -91,6 +95,7 @@ protected:
 private:
     engine::Ref<game::LookAtObject> _lookAtObject;
     std::shared_ptr<engine::Material> _playerMaterial;
+    game::EmotionPanel _emotionPanel;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "actors/ActorComponents.h"
 #include "core/CoreComponents.h"
+#include "crowd/EmotionComponents.h"
 #include "economy/EconomyComponents.h"
 #include "glue/CanvasGroupTrack.h"
 #include "glue/GlueTasks.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
     RegisterTimelineTracks();
     RegisterGlueTasks();
     RegisterSoundComponents();
+    RegisterEmotionComponents();
 }
 
 }  // namespace game

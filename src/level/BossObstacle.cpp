@@ -7,6 +7,7 @@
 
 #include "actors/Disk.h"
 #include "core/GameEvents.h"
+#include "crowd/EmotionController.h"
 #include "engine/SceneObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
@@ -34,9 +35,17 @@ void BossObstacle::Awake() {
     GameEvents::LevelReady.Subscribe(this, &BossObstacle::OnLevelReady);
     // Asleep until the stage is ready; its first frame waits as well.
     SetEnabled(false);
+    if (EmotionController::IsInstanceCreated()) EmotionController::Instance()->SetBoss(this);
 }
 
-void BossObstacle::OnDestroy() { GameEvents::LevelReady.Unsubscribe(this, &BossObstacle::OnLevelReady); }
+void BossObstacle::OnDestroy() {
+    GameEvents::LevelReady.Unsubscribe(this, &BossObstacle::OnLevelReady);
+    // Only its own registration: a boss loaded after it (the same level again, or the next
+    // boss stage) keeps its own.
+    if (EmotionController::IsInstanceCreated()) EmotionController::Instance()->ClearBoss(this);
+}
+
+void BossObstacle::SetEmotion(const EmotionIcon* icon) { _emotionPanel.SetEmotion(icon); }
 
 void BossObstacle::Start() {
     // The bubble keeps its size whatever the boss's scale.
@@ -50,6 +59,7 @@ void BossObstacle::Start() {
         cup->GetNode().SetLocalScale(Vec3(0));
         cup->SetActive(false);
     }
+    _emotionPanel.Attach(*this, emotionPanelTransform.Get());
 }
 
 void BossObstacle::OnLevelReady(LevelType) {
@@ -69,6 +79,8 @@ void BossObstacle::OnLevelReady(LevelType) {
     _searchRadius = std::sqrt(glm::dot(toGates, toGates) + _halfColliderSize * _halfColliderSize);
     SetEnabled(true);
     GameEvents::LevelReady.Unsubscribe(this, &BossObstacle::OnLevelReady);
+    // The boss of the stage being played is the one that reacts.
+    if (EmotionController::IsInstanceCreated()) EmotionController::Instance()->SetBoss(this);
 }
 
 void BossObstacle::Update() {

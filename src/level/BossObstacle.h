@@ -7,6 +7,11 @@
 // shrinks away and a cup rises over the gates, spinning and bobbing until the stage goes.
 // Hits are raised as HitBoss, the death as BossIsDead.
 //
+// The boss reacts in its emotion bubble: it registers with the emotion controller when it is
+// created and again when its stage is ready (a stage loaded behind the one played may hold a
+// boss of its own), and clears that registration when it is destroyed, so no reaction ever
+// reaches a boss that is gone.
+//
 // The boss sleeps until its stage is ready (LevelReady): only then does it read the stage's
 // boss health, gates and puck. The stage is the Level on the boss's own stage root, which is
 // the current stage whenever the boss is awake (a stage is inert until it is activated).
@@ -20,6 +25,7 @@
 #include <string>
 
 #include "core/GameStates.h"
+#include "crowd/EmotionPanel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -61,6 +67,9 @@ public:
     // One hit by the puck (nothing once dead).
     void OnHit();
     void OnLevelReady(LevelType levelType);
+    // Shows a picture in the boss's emotion bubble (nullptr: an item without a picture).
+    void SetEmotion(const EmotionIcon* icon);
+    game::EmotionPanel& EmotionPanel() { return _emotionPanel; }
     // The node's local x set to `x`, y and z kept.
     static void SetLocalPositionX(engine::SceneObject* node, float x);
 
@@ -83,6 +92,7 @@ private:
     engine::Vec3 _gatePosition{0, 0, 0};
     engine::Ref<engine::SceneObject> _diskTransform;
     engine::Ref<engine::SceneObject> _cachedTransform;
+    game::EmotionPanel _emotionPanel;
     static int _hitID;
     static int _isDeadID;
 };

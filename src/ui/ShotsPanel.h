@@ -22,6 +22,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+#include "util/TweenParams.h"
 
 namespace engine::ui {
 class Image;
@@ -32,13 +33,6 @@ class Text;
 namespace game {
 
 class Panel;
-
-// The settings of one animation step. In scene data: {"duration": s, "delay": s, "ease": n}.
-struct TweenParams {
-    float duration = 0.5f;  // seconds
-    float delay = 0;        // seconds
-    engine::Ease ease = engine::Ease::InOutQuad;
-};
 
 class ShotsPanel : public engine::Component {
 public:
@@ -81,13 +75,3 @@ private:
 };
 
 }  // namespace game
-
-namespace engine::data {
-
-template <>
-struct FieldCodec<game::TweenParams> {
-    static bool Read(const Json& j, game::TweenParams& out, ReadContext& ctx);
-    static Json Write(const game::TweenParams& v, WriteContext& ctx);
-};
-
-}  // namespace engine::data
