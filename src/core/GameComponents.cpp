@@ -2,6 +2,7 @@
 
 #include "actors/ActorComponents.h"
 #include "core/CoreComponents.h"
+#include "crowd/CrowdComponentsRegistration.h"
 #include "economy/EconomyComponents.h"
 #include "glue/CanvasGroupTrack.h"
 #include "glue/GlueTasks.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
     RegisterUiComponents();
     RegisterTimelineTracks();
     RegisterGlueTasks();
+    RegisterCrowdComponents();
 }
 
 }  // namespace game
