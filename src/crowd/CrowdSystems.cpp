@@ -134,11 +134,13 @@ void CrowdJumpSystem::OnUpdate(EntityWorld& world) {
     float reference = 0;
     // Without a stage to follow, viewers keep their heights.
     if (!level || !ReferencePoints(*level, puck, gates, reference)) return;
-    EntityManager& em = world.Entities();
-    em.Collect<ViewerData, Position>(_viewers);
-    const float distance = engine::Distance(puck, gates), dt = world.DeltaTime();
-    world.AddDependency(EntityJobs::ScheduleForEach<ViewerData, Position>(
-        em, _viewers, 1024,
+    Schedule(world, engine::Distance(puck, gates), reference);
+}
+
+void CrowdJumpSystem::Schedule(EntityWorld& world, float distance, float reference) {
+    const float dt = world.DeltaTime();
+    world.AddDependency(EntityJobs::ScheduleForEachOf<ViewerData, Position>(
+        world.Entities(), 1024,
         [distance, reference, dt](Entity, ViewerData& v, Position& p) { p.value.y = Jump(v, distance, reference, dt); },
         world.Dependency()));
 }
@@ -151,24 +153,22 @@ float CrowdShadowScaleSystem::ShadowScale(const ViewerData& v, float sizeMin, fl
 
 void CrowdShadowScaleSystem::OnUpdate(EntityWorld& world) {
     EntityManager& em = world.Entities();
-    em.Collect<ViewerData>(_viewers);
-    if (_viewers.empty()) return;
-    ComponentPool<ViewerData>* viewers = &em.Pool<ViewerData>();
+    ComponentPool<ViewerData>* viewers = em.FindPool<ViewerData>();
+    if (!viewers || viewers->Size() == 0) return;
     ComponentPool<ShadowData>* shadows = &em.Pool<ShadowData>();
     ComponentPool<Scale>* scales = &em.Pool<Scale>();
-    const std::uint32_t* list = _viewers.data();
+    const ViewerData* values = viewers->Values();
     const EntityManager* entities = &em;
     // Each shadow belongs to one viewer, so the calls write disjoint scales: written in place,
-    // the world's pools stay as they are until the job completes.
+    // by the viewer's handle, while the world's pools stay as they are until the job completes.
     world.AddDependency(engine::Jobs::ScheduleParallelFor(
-        _viewers.size(), BATCH,
-        [viewers, shadows, scales, list, entities](std::size_t i) {
-            const ViewerData& v = viewers->Get(list[i]);
+        viewers->Size(), BATCH,
+        [values, shadows, scales, entities](std::size_t i) {
+            const ViewerData& v = values[i];
             if (!entities->Exists(v.shadow)) return;
-            const std::uint32_t s = v.shadow.index;
-            if (!shadows->Has(s) || !scales->Has(s)) return;
-            const ShadowData& shadow = shadows->Get(s);
-            scales->Get(s).value = ShadowScale(v, shadow.sizeRange.min, shadow.sizeRange.max);
+            const ShadowData* shadow = shadows->Find(v.shadow.index);
+            Scale* scale = scales->Find(v.shadow.index);
+            if (shadow && scale) scale->value = ShadowScale(v, shadow->sizeRange.min, shadow->sizeRange.max);
         },
         world.Dependency()));
 }

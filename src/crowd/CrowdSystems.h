@@ -64,9 +64,8 @@ public:
     static bool ReferencePoints(const Level& level, engine::Vec3& puck, engine::Vec3& gates, float& reference);
     // One viewer's step of `deltaTime` with the puck `distance` from the gates; returns its height.
     static float Jump(ViewerData& viewer, float distance, float reference, float deltaTime);
-
-private:
-    std::vector<std::uint32_t> _viewers;
+    // Schedules every viewer's jump of the world's delta time, the puck `distance` from the gates.
+    void Schedule(engine::ecs::EntityWorld& world, float distance, float reference);
 };
 
 class CrowdShadowScaleSystem final : public engine::ecs::EntitySystem {
@@ -79,9 +78,6 @@ public:
 
     // A shadow's scale for its viewer's phase.
     static float ShadowScale(const ViewerData& viewer, float sizeMin, float sizeMax);
-
-private:
-    std::vector<std::uint32_t> _viewers;
 };
 
 class CrowdCleanupSystem final : public engine::ecs::EntitySystem {

@@ -48,7 +48,11 @@ class ComponentPool final : public PoolBase {
 public:
     T& Get(std::uint32_t index) { return _values[_sparse[index] - 1]; }
     const T& Get(std::uint32_t index) const { return _values[_sparse[index] - 1]; }
-    T* Find(std::uint32_t index) { return Has(index) ? &Get(index) : nullptr; }
+    // One read of the index: the value, or nullptr when the entity has none.
+    T* Find(std::uint32_t index) {
+        const std::uint32_t slot = index < _sparse.size() ? _sparse[index] : 0;
+        return slot ? &_values[slot - 1] : nullptr;
+    }
     T* Values() { return _values.data(); }
 
     T& Set(std::uint32_t index, T value) {

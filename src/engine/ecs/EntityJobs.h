@@ -21,6 +21,38 @@ namespace engine::ecs {
 
 class EntityJobs {
 public:
+    // Runs fn(entity, first, others...) over every entity of First's pool, walking its storage
+    // front to back (no list to collect first); an entity without one of the others, or a
+    // template, is skipped. The pools must stay as they are until the job completes.
+    template <class First, class... Others, class Fn>
+    static JobHandle ScheduleForEachOf(EntityManager& entities, std::size_t batchSize, Fn fn, JobHandle dependsOn = {}) {
+        ComponentPool<First>* first = entities.FindPool<First>();
+        if (!first || first->Size() == 0) return {};
+        EntityManager* em = &entities;
+        const PoolBase* prefabs = entities.FindPool<Prefab>();
+        if (prefabs && prefabs->Size() == 0) prefabs = nullptr;
+        auto others = std::make_tuple(&entities.Pool<Others>()...);
+        First* values = first->Values();
+        const std::uint32_t* indices = first->Indices().data();
+        return Jobs::ScheduleParallelFor(
+            first->Size(), batchSize,
+            [values, indices, prefabs, others, em, fn](std::size_t i) {
+                const std::uint32_t index = indices[i];
+                if (prefabs && prefabs->Has(index)) return;
+                std::apply(
+                    [&](auto*... p) {
+                        auto found = std::make_tuple(p->Find(index)...);
+                        std::apply(
+                            [&](auto*... c) {
+                                if ((c && ...)) fn(Entity{index, em->GenerationOf(index)}, values[i], *c...);
+                            },
+                            found);
+                    },
+                    others);
+            },
+            dependsOn);
+    }
+
     template <class... Ts, class Fn>
     static JobHandle ScheduleForEach(EntityManager& entities, const std::vector<std::uint32_t>& indices,
                                      std::size_t batchSize, Fn fn, JobHandle dependsOn = {}) {

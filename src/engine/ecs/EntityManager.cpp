@@ -10,11 +10,10 @@ Entity EntityManager::Create() {
     } else {
         index = static_cast<std::uint32_t>(_generations.size());
         _generations.push_back(0);
-        _live.push_back(0);
     }
-    // A slot's generation moves on at each use; it skips 0, the null entity's.
-    if (++_generations[index] == 0) ++_generations[index];
-    _live[index] = 1;
+    // Odd while alive; after the last odd number the slot starts again at 1 (0 is the null
+    // entity's).
+    if (++_generations[index] == 0) _generations[index] = 1;
     ++_alive;
     return {index, _generations[index]};
 }
@@ -23,9 +22,8 @@ bool EntityManager::Destroy(Entity e) {
     if (!Exists(e)) return false;
     for (auto& pool : _pools)
         if (pool) pool->Remove(e.index);
-    _live[e.index] = 0;
     // The generation moves on now, so the old handle is refused even before the slot is reused.
-    if (++_generations[e.index] == 0) ++_generations[e.index];
+    ++_generations[e.index];
     _free.push_back(e.index);
     --_alive;
     return true;
@@ -41,7 +39,7 @@ Entity EntityManager::Instantiate(Entity source) {
 }
 
 Entity EntityManager::At(std::uint32_t index) const {
-    if (index >= _live.size() || !_live[index]) return NULL_ENTITY;
+    if (index >= _generations.size() || (_generations[index] & 1u) == 0) return NULL_ENTITY;
     return {index, _generations[index]};
 }
 
@@ -50,10 +48,7 @@ void EntityManager::Clear() {
         if (pool) pool->Clear();
     _free.clear();
     for (std::uint32_t i = 0; i < _generations.size(); ++i) {
-        if (_live[i]) {
-            if (++_generations[i] == 0) ++_generations[i];
-            _live[i] = 0;
-        }
+        if (_generations[i] & 1u) ++_generations[i];
         _free.push_back(i);
     }
     _alive = 0;

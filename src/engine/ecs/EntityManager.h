@@ -40,7 +40,8 @@ public:
     // Destroys the entity and its components; false for a stale or null handle.
     bool Destroy(Entity e);
     bool Exists(Entity e) const {
-        return e.index < _generations.size() && _live[e.index] && _generations[e.index] == e.generation;
+        // A slot's generation is odd while its entity lives: one read answers both.
+        return (e.generation & 1u) != 0 && e.index < _generations.size() && _generations[e.index] == e.generation;
     }
     // A new entity with copies of every component of `source` but its Prefab mark; the null
     // entity when `source` is gone.
@@ -128,8 +129,8 @@ public:
     std::uint32_t GenerationOf(std::uint32_t index) const { return _generations[index]; }
 
 private:
-    std::vector<std::uint32_t> _generations;  // per slot: moves on at every creation and destruction
-    std::vector<std::uint8_t> _live;
+    // Per slot: moves on at every creation (to an odd number) and destruction (to an even one).
+    std::vector<std::uint32_t> _generations;
     std::vector<std::uint32_t> _free;
     std::vector<std::unique_ptr<PoolBase>> _pools;  // by TypeId; null: never used
     std::size_t _alive = 0;
