@@ -46,7 +46,10 @@ void Seat(EntityWorld& world, int viewers) {
 // The crowd's per-frame work, per viewer: every viewer's jump, then every shadow scaled for its
 // viewer, completed, as the default world runs them in a frame; with no workers (the frame's
 // own thread) and with the default job workers.
-void BM_CrowdJumpAndShadow(benchmark::State& state) {
+// Which of the two systems a run times.
+enum Parts { JUMP = 1, SHADOW = 2, BOTH = 3 };
+
+void CrowdSystemsPerViewer(benchmark::State& state, int parts) {
     const int viewers = static_cast<int>(state.range(0));
     const int workers = static_cast<int>(state.range(1));
     const int before = engine::Jobs::WorkerCount();
@@ -59,8 +62,8 @@ void BM_CrowdJumpAndShadow(benchmark::State& state) {
         float distance = 0;
         for (auto _ : state) {
             distance = distance > 20 ? 0 : distance + 0.1f;
-            jump.Schedule(world, distance, 20);
-            shadows.OnUpdate(world);
+            if (parts & JUMP) jump.Schedule(world, distance, 20);
+            if (parts & SHADOW) shadows.OnUpdate(world);
             world.CompleteJobs();
         }
         state.counters["ns_per_viewer"] = benchmark::Counter(
@@ -68,14 +71,16 @@ void BM_CrowdJumpAndShadow(benchmark::State& state) {
     }
     engine::Jobs::SetWorkerCount(before);
 }
-BENCHMARK(BM_CrowdJumpAndShadow)
-    ->ArgNames({"viewers", "workers"})
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({10000, 3})
-    ->Args({100000, 3})
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+void BM_CrowdJumpAndShadow(benchmark::State& state) { CrowdSystemsPerViewer(state, BOTH); }
+void BM_CrowdJumpOnly(benchmark::State& state) { CrowdSystemsPerViewer(state, JUMP); }
+void BM_CrowdShadowOnly(benchmark::State& state) { CrowdSystemsPerViewer(state, SHADOW); }
+void CrowdSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"viewers", "workers"})->Args({10000, 0})->Args({100000, 0})->Args({10000, 3})->Args({100000, 3});
+    b->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_CrowdJumpAndShadow)->Apply(CrowdSizes);
+BENCHMARK(BM_CrowdJumpOnly)->Apply(CrowdSizes);
+BENCHMARK(BM_CrowdShadowOnly)->Apply(CrowdSizes);
 
 // The main thread's cost of one rendered frame of a generated stage in play with its stands
 // full, as RenderedFrameCpu measures it (the frame of the game, the crowd's systems, culling and
