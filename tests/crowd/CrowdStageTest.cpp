@@ -99,5 +99,29 @@ TEST_F(CrowdStage, AStageBehindTakesItsCrowdAlongAndItsCrowdGoesWithIt) {
     EXPECT_GT(GroupCount(GroupOf(second)), 0);
 }
 
+TEST_F(CrowdStage, TheCrowdFollowsThePuckToTheGatesOrInACoinLevelTheCoinsCollected) {
+    StartStage("level_0010");
+    engine::Vec3 puck, gates;
+    float reference = 0;
+    ASSERT_TRUE(game::CrowdJumpSystem::ReferencePoints(CurrentLevel(), puck, gates, reference));
+    EXPECT_EQ(puck, Puck().Transform().Position());
+    EXPECT_EQ(gates, CurrentLevel().gates->GetNode().Position());
+    EXPECT_FLOAT_EQ(reference, engine::Distance(gates, CurrentLevel().BeginSlot()->GetNode().Position()));
+    EXPECT_GT(reference, 0);
+}
+
+TEST_F(CrowdStage, InACoinLevelTheWayToTheGatesIsTheCoinsStillToCollect) {
+    StartStage("coins_level_0010");
+    ASSERT_EQ(CurrentLevel().levelType, game::LevelType::Coins);
+    engine::Vec3 puck, gates;
+    float reference = 0;
+    ASSERT_TRUE(game::CrowdJumpSystem::ReferencePoints(CurrentLevel(), puck, gates, reference));
+    const float coins = static_cast<float>(CurrentLevel().CoinCount);
+    ASSERT_GT(coins, 0);
+    EXPECT_EQ(puck, engine::Vec3(static_cast<float>(Logic().GetCollectedCoinCount()), 0, 0));
+    EXPECT_EQ(gates, engine::Vec3(coins, 0, 0));
+    EXPECT_EQ(reference, coins);
+}
+
 }  // namespace
 }  // namespace playtest
