@@ -114,10 +114,18 @@ bool CrowdJumpSystem::ReferencePoints(const Level& level, Vec3& puck, Vec3& gate
     return true;
 }
 
-float CrowdJumpSystem::Jump(ViewerData& v, float distance, float reference, float deltaTime) {
+float CrowdJumpSystem::UnitDistance(float distance, float reference) {
     // No way to measure against (a coin level without coins, gates on the begin slot): the
     // puck counts as at the gates.
-    v.unitDistance = reference > 0 ? std::min(distance, reference) / reference : 0;
+    return reference > 0 ? std::min(distance, reference) / reference : 0;
+}
+
+float CrowdJumpSystem::Jump(ViewerData& v, float distance, float reference, float deltaTime) {
+    return Jump(v, UnitDistance(distance, reference), deltaTime);
+}
+
+float CrowdJumpSystem::Jump(ViewerData& v, float unitDistance, float deltaTime) {
+    v.unitDistance = unitDistance;
     v.time = std::max(std::min(v.time + deltaTime * static_cast<float>(v.direction), v.duration), 0.0f);
     const double phase = v.duration > 0 ? static_cast<double>(v.time) / static_cast<double>(v.duration) - 1.0 : 0.0;
     v.progress = static_cast<float>(phase * phase * phase + 1.0);
@@ -138,10 +146,10 @@ void CrowdJumpSystem::OnUpdate(EntityWorld& world) {
 }
 
 void CrowdJumpSystem::Schedule(EntityWorld& world, float distance, float reference) {
-    const float dt = world.DeltaTime();
+    // The same for every viewer this frame: worked out once.
+    const float dt = world.DeltaTime(), unit = UnitDistance(distance, reference);
     world.AddDependency(EntityJobs::ScheduleForEachOf<ViewerData, Position>(
-        world.Entities(), 1024,
-        [distance, reference, dt](Entity, ViewerData& v, Position& p) { p.value.y = Jump(v, distance, reference, dt); },
+        world.Entities(), 1024, [unit, dt](Entity, ViewerData& v, Position& p) { p.value.y = Jump(v, unit, dt); },
         world.Dependency()));
 }
 

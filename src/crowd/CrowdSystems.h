@@ -64,6 +64,9 @@ public:
     static bool ReferencePoints(const Level& level, engine::Vec3& puck, engine::Vec3& gates, float& reference);
     // One viewer's step of `deltaTime` with the puck `distance` from the gates; returns its height.
     static float Jump(ViewerData& viewer, float distance, float reference, float deltaTime);
+    // The same with the relative distance (0 at the gates, 1 at or beyond the reference) given.
+    static float Jump(ViewerData& viewer, float unitDistance, float deltaTime);
+    static float UnitDistance(float distance, float reference);
     // Schedules every viewer's jump of the world's delta time, the puck `distance` from the gates.
     void Schedule(engine::ecs::EntityWorld& world, float distance, float reference);
 };
