@@ -114,6 +114,7 @@ std::optional<Json> StageGenerator::Generate(std::string& why) {
         children.push_back(gates);
     }
     children.push_back(Stands());
+    children.push_back(Crowd());
     for (int i = 0; i < static_cast<int>(_places.size()); ++i) children.push_back(Place(i));
     for (Json& item : _items) children.push_back(std::move(item));
     root["children"] = std::move(children);
@@ -424,27 +425,84 @@ Json StageGenerator::LevelComponent() const {
 }
 
 Json StageGenerator::Stands() const {
-    // The steps of the three stands around the ice: the crowd sits one row more than a stand
-    // has steps, each step further out and higher.
-    auto stand = [](const char* name, int rows, Point first, Point out) {
+    // The three stands around the ice (Tribuna) and the crowd that sits in them
+    // (CrowdController, on a child of the stage's root). A stand seats one row more than it has
+    // steps; each row is a block of the stands, one step further out and higher than the one
+    // before. The blocks follow the seats' layout: rows start inside the field's box by the
+    // viewer's size (the Viewer template, about 0.9 x 2 x 0.7), at the seat height of 2 less the
+    // largest viewer's rest height.
+    constexpr double W = 24, H = 44, OUT = 1.5, RISE = 0.6, SEAT = 2, FEET = 0.55;
+    constexpr double VIEWER_X = 0.9, VIEWER_Z = 0.7;
+    auto block = [](const std::string& name, double x, double z, double sizeX, double sizeZ, int row) {
+        const double top = SEAT - FEET + RISE * row;
+        Json b;
+        b["name"] = name;
+        b["position"] = Vec(x, top / 2, z);
+        b["scale"] = Vec(sizeX, top, sizeZ);
+        b["components"] = Json::array({Component("MeshFilter", Json{{"kind", 1}}),
+                                       Component("MeshRenderer", Json{{"materials", Json::array({"Graphics/Stands_Mat"})}})});
+        return b;
+    };
+    // One stand: its first row's block, then one block per step, the steps being what the
+    // stands count; `row(r)` gives a row's block.
+    auto stand = [&](const std::string& name, int rows, auto row) {
         Json s;
         s["name"] = name;
-        Json steps = Json::array();
+        s["id"] = name;
+        Json children = Json::array({row(name + "Row", 0)});
         for (int i = 1; i < rows; ++i) {
-            Json step;
-            step["name"] = std::string(name) + "Step" + std::to_string(i);
-            step["position"] = Vec(first.x + out.x * i, 0.6 * i, first.z + out.z * i);
-            steps.push_back(step);
+            Json step = row(name + "Step" + std::to_string(i), i);
+            step["id"] = name + "Step" + std::to_string(i);
+            children.push_back(step);
         }
-        if (!steps.empty()) s["children"] = std::move(steps);
+        s["children"] = std::move(children);
         return s;
+    };
+    auto steps = [](const std::string& name, int rows) {
+        Json refs = Json::array();
+        for (int i = 1; i < rows; ++i) refs.push_back(Ref(name + "Step" + std::to_string(i)));
+        return refs;
     };
     const int front = std::max(1, _family.frontRows.IntAt(_t)), side = std::max(1, _family.sideRows.IntAt(_t));
     Json t;
     t["name"] = "Tribuna";
-    t["children"] = Json::array({stand("Front", front, {0, 22}, {0, 1.5}), stand("Left", side, {-12, 0}, {-1.5, 0}),
-                                 stand("Right", side, {12, 0}, {1.5, 0})});
+    Json tribuna = Json::object();
+    tribuna["fieldWidth"] = W;
+    tribuna["fieldHeight"] = H;
+    tribuna["cubeScale"] = Vec(1, RISE, 1);
+    tribuna["cubeOffset"] = OUT;
+    tribuna["frontTributaViewersPerRow"] = 14;
+    tribuna["sideTributaViewersPerRow"] = 16;
+    tribuna["front"] = steps("Front", front);
+    tribuna["left"] = steps("Left", side);
+    tribuna["right"] = steps("Right", side);
+    tribuna["crowd"] = Ref("crowd");
+    tribuna["viewerTemplates"] = Json::array({"Viewer"});
+    t["components"] = Json::array({Component("Tribuna", tribuna)});
+    const double frontZ = H / 2 - VIEWER_Z, sideX = W / 2 - VIEWER_X, sideZ = H / 2 - 3 * VIEWER_Z;
+    t["children"] = Json::array(
+        {stand("Front", front,
+               [&](const std::string& n, int r) { return block(n, VIEWER_X, frontZ + OUT * r, W + 2 * OUT * r + 1, OUT, r); }),
+         stand("Left", side,
+               [&](const std::string& n, int r) { return block(n, -sideX - OUT * r, 0, OUT, 2 * (sideZ + OUT * r) + 1, r); }),
+         stand("Right", side,
+               [&](const std::string& n, int r) { return block(n, sideX + OUT * r, 0, OUT, 2 * (sideZ + OUT * r) + 1, r); })});
     return t;
+}
+
+Json StageGenerator::Crowd() const {
+    Json c;
+    c["id"] = "crowd";
+    c["name"] = "Crowd";
+    c["components"] = Json::array({Component(
+        "CrowdController", Json{{"viewerTemplate", "Viewer"},
+                                {"shadowTemplate", "ViewerShadow"},
+                                {"durationRange", Json{{"min", 0.25}, {"max", 0.45}}},
+                                {"heightRange", Json{{"min", 0.4}, {"max", 0.9}}},
+                                {"scaleRange", Json{{"min", 0.45}, {"max", 0.55}}},
+                                {"jumpStrength", Json{{"min", 0.25}, {"max", 1}}},
+                                {"shadowSizeRange", Json{{"min", 0.5}, {"max", 1.2}}}})});
+    return c;
 }
 
 Json StageGenerator::Place(int i) const {

@@ -47,6 +47,7 @@ private:
 
     Json LevelComponent() const;
     Json Stands() const;
+    Json Crowd() const;
     Json Place(int i) const;
 
     const LevelDescription& _description;

@@ -43,10 +43,7 @@ LevelReport StageRunner::Run() {
     game::AddressableManager::Instance()->startingLevel = _settings.stage;
     // A scene of the content that is no stage (the game scene, the boot scene) is activated
     // without a stage component: nothing could ever be played, so that is the caller's mistake.
-    bool notAStage = false;
     game::LevelManager* levels = game::LevelManager::Instance();
-    engine::ScopedListener<game::Level*> stageWatch(*levels, levels->currentStageChanged,
-                                                    [&notAStage](game::Level* level) { notAStage |= level == nullptr; });
     GameLogic* logic = GameLogic::Instance();
     int keys = 0;
     // The game logic outlives this run: the listener goes with it.
@@ -75,7 +72,7 @@ LevelReport StageRunner::Run() {
         }
         if (readyTime >= 0 && (state == GameState::WinLevel || state == GameState::Loose)) break;
         if (engine::Application::IsQuitRequested()) break;
-        if (notAStage) throw std::runtime_error("'" + _settings.stage + "' is not a stage: it has no object with a stage component");
+        if (levels->ActivatedWithoutStage()) throw std::runtime_error("'" + _settings.stage + "' is not a stage: it has no object with a stage component");
     }
     double endTime = engine::Time::FrameTime();
     // The screens that come up after the ending, while frames go on.

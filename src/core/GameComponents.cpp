@@ -3,6 +3,7 @@
 #include "actors/ActorComponents.h"
 #include "core/CoreComponents.h"
 #include "crowd/EmotionComponents.h"
+#include "crowd/CrowdComponentsRegistration.h"
 #include "economy/EconomyComponents.h"
 #include "glue/CanvasGroupTrack.h"
 #include "glue/GlueTasks.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     RegisterGlueTasks();
     RegisterSoundComponents();
     RegisterEmotionComponents();
+    RegisterCrowdComponents();
 }
 
 }  // namespace game

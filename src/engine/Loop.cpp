@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/data/Assets.h"
+#include "engine/ecs/EntityWorld.h"
 #include "engine/input/Input.h"
 #include "engine/jobs/Jobs.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -76,6 +77,8 @@ void Loop::Step(double frameSeconds) {
     Input::BeginFrame(Time::_frameTime);
     RunSystems(LoopPhase::FrameStart);
     Assets::Get().Update();
+    ecs::EntityWorld& entities = ecs::EntityWorld::Default();
+    entities.RunInitialization();
     world.RunStarts();
 
     // The small tolerance keeps a run of 1/60 s frames from losing a step to rounding.
@@ -97,6 +100,7 @@ void Loop::Step(double frameSeconds) {
     world.RunUpdates();
     coroutines.ResumeAfterUpdate();
     Tweens::Update(UpdateClock::Frame, static_cast<float>(frameSeconds));
+    entities.RunSimulation(static_cast<float>(frameSeconds));
     RunSystems(LoopPhase::AfterUpdate);
     world.RunLateUpdates();
     RunSystems(LoopPhase::LateUpdate);

@@ -5,14 +5,17 @@
 //
 // One frame, in order:
 //   1. this frame's touches and key presses are taken (Input), FrameStart systems run, then
-//      loads asked for in an earlier frame are instantiated (their Awake and OnEnable run here)
+//      loads asked for in an earlier frame are instantiated (their Awake and OnEnable run here),
+//      then the default entity world's initialization point (ecs/EntityWorld.h: what its
+//      systems recorded for it last frame is played back)
 //   2. Start of components enabled since the last frame
 //   3. zero or more fixed steps, each: FixedUpdate of components, physics-clock tweens,
 //      FixedUpdate systems, the physics world steps and delivers contacts and trigger entries
 //      (PhysicsWorld::Step), Physics systems, coroutines waiting for the fixed step
 //   4. Update of components, then coroutines waiting for a frame, a time or a condition
 //      (parallel jobs scheduled here run on worker threads meanwhile)
-//   5. frame-clock tweens, then AfterUpdate systems
+//   5. frame-clock tweens, then the default entity world's simulation (its systems in order,
+//      their jobs completed, then its end-of-simulation commands), then AfterUpdate systems
 //   6. LateUpdate of components, then LateUpdate systems (jobs are completed here by whoever
 //      scheduled them; any job still running is completed right after)
 //   7. Render systems

@@ -12,6 +12,8 @@
 #include "actors/Player.h"
 #include "actors/PlayerPlace.h"
 #include "core/GameEvents.h"
+#include "crowd/CrowdComponents.h"
+#include "crowd/CrowdSystems.h"
 #include "economy/StatisticsManager.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -19,6 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/ecs/EntityWorld.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Renderer.h"
 #include "level/Level.h"
@@ -78,6 +81,8 @@ void LevelManager::Init() {
     }
     _skinName = saved.selectedPlayerSkin;
     _scenePathSet.insert(catalogue->StartingSceneName());
+    // The crowd's systems are there before the first stage is activated.
+    CrowdSystems::AddTo(engine::ecs::EntityWorld::Default());
     for (auto type : {game::LevelType::Simple, game::LevelType::Coins, game::LevelType::Boss}) {
         _numLevelInfoDict[type].clear();
         _numberList[type].clear();
@@ -247,7 +252,9 @@ void LevelManager::MoveCameraAndBellows(float dZ, bool isMoveCamera) {
     if (!_loadedLevelInfo) return;
     Level* previous = _loadedLevelInfo->level.Get();
     if (!previous) return;
-    stageShifted.Invoke(previous->GetInstanceId(), dZ);
+    // The crowd of that stage moves with it, in the crowd's own entity world.
+    engine::ecs::EntityManager& entities = engine::ecs::EntityWorld::Default().Entities();
+    entities.Add(entities.Create(), CrowdOffset{static_cast<std::int32_t>(previous->GetInstanceId()), dZ});
     if (game::Disk* disk = previous->Disk.Get()) disk->DisableEffects();
     Move(previous->GetSceneObject(), dZ);
     if (game::Disk* disk = previous->Disk.Get()) Move(disk->GetSceneObject(), dZ);
@@ -268,7 +275,8 @@ void LevelManager::SceneActivation(engine::Scene* sceneInstance, Level* loadedLe
     spdlog::info("SceneActivation");
     _currentSceneHandle = sceneInstance ? sceneInstance->Handle() : 0;
     _currentLevel = loadedLevel;
-    currentStageChanged.Invoke(loadedLevel);
+    CrowdSystems::Jump().currentLevel = loadedLevel;
+    _activatedWithoutStage = _activatedWithoutStage || !loadedLevel;
     if (!loadedLevel) {
         spdlog::error("scene '{}' has no object with a stage component",
                       sceneInstance ? engine::Assets::Get().ScenePath(sceneInstance->Name()).string() : "?");

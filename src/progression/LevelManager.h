@@ -60,10 +60,6 @@ public:
     static inline const engine::SessionState::Member _coinCountStatic{
         "LevelManager::CoinCount", engine::SessionState::Stage::Game, [] { CoinCount = 0; }};
 
-    // Seams towards the crowd of the stands, which lives in its own entity world: told which
-    // stage is current, and when a stage behind moves (its level's identity number and dZ).
-    engine::DesignerEvent<Level*> currentStageChanged;
-    engine::DesignerEvent<std::int64_t, float> stageShifted;
 
     // Of the single instance (nothing / defaults when there is none).
     static std::pair<engine::Color, engine::Color> GroundColorRange();
@@ -73,6 +69,8 @@ public:
     static bool IsStartingLevel();
 
     void Init();
+    // True once a scene was activated that holds no stage (nothing could ever be played there).
+    bool ActivatedWithoutStage() const { return _activatedWithoutStage; }
     void LoadStartingLevel();
     void LoadLevel(game::LevelType levelType, int levelNumber);
     static void ActivateNextLevel();
@@ -139,6 +137,7 @@ private:
     std::shared_ptr<engine::SceneLoad> _activatedHandle;  // the load already made current
     std::shared_ptr<engine::UnloadOperation> _unloadHandle;
     int _currentSceneHandle = 0;
+    bool _activatedWithoutStage = false;
 };
 
 }  // namespace game

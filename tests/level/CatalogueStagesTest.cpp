@@ -11,6 +11,7 @@
 #include "actors/PlayerPlace.h"
 #include "actors/Teleport.h"
 #include "core/CoreComponents.h"
+#include "crowd/CrowdComponentsRegistration.h"
 #include "engine/EngineComponents.h"
 #include "engine/SceneObject.h"
 #include "engine/data/Assets.h"
@@ -70,6 +71,7 @@ protected:
         RegisterActorComponents();
         RegisterLevelComponents();
         RegisterProgressionComponents();
+        RegisterCrowdComponents();
         Assets::Get().SetContentRoot(RR_CONTENT_DIR);
     }
     void TearDown() override {

@@ -5,6 +5,7 @@
 
 #include "engine/Loop.h"
 #include "engine/World.h"
+#include "engine/ecs/EntityWorld.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,12 +21,14 @@ protected:
         engine::PhysicsWorld::Get().Reset();
         engine::Physics::ResetSettings();
         engine::Input::Reset();
+        engine::ecs::EntityWorld::Default().Reset();
     }
     void TearDown() override {
         engine::World::Get().Clear();
         engine::Tweens::Reset();
         engine::PhysicsWorld::Get().Reset();
         engine::Physics::ResetSettings();
+        engine::ecs::EntityWorld::Default().Reset();
     }
 
     engine::Loop loop;  // constructed per test: resets the clocks

@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/EntityDraw.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -216,6 +217,7 @@ void BuildDrawList(const Camera& camera, DrawList& out) {
     emit(out.opaque, items.begin(), opaqueEnd);
     emit(out.transparent, opaqueEnd, items.end());
     out.instances.swap(ordered);
+    AppendEntityBatches(out);
 
     const std::size_t particleStride = settings.highQuality ? 1 : RenderSettings::LOW_QUALITY_PARTICLE_STRIDE;
     for (ParticleSystem* system : Renderables<ParticleSystem>::All()) {

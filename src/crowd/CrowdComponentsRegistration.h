@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+// The crowd's scene components, for the scene data.
+void RegisterCrowdComponents();
+}  // namespace game
