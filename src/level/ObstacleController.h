@@ -15,14 +15,13 @@
 //
 // Why the jobs compute into arrays instead of writing the nodes themselves: the nodes are
 // scattered objects that the main thread reads and writes all frame long, so a worker that
-// wrote them pulled each node's memory over from the main thread's core and the main thread
-// pulled it back afterwards: per element, the pose arithmetic ran several times slower on a
-// worker than inline, and workers won nothing even at a thousand obstacles. Laid out side by
-// side, a worker's chunk of settings and poses is a few contiguous cache lines of its own; the
-// nodes are only ever touched on the main thread (a read of the rotation before the jobs, one
-// write of the pose after). The jobs' order is kept per element: the position of the
-// oscillation, then the spin of the rotation; neither reads the other's result, so one pass
-// does both.
+// wrote them pulled each node's memory (the node, its children, its life token) over from the
+// main thread's core and the main thread pulled it back afterwards. Laid out side by side, an
+// element's settings and pose are a fraction of a cache line, and the nodes are only ever
+// touched on the main thread (a read of the rotation before the jobs, one write of the pose
+// after), which also makes the inline run cheaper. The jobs' order is kept per element: the
+// position of the oscillation, then the spin of the rotation; neither reads the other's
+// result, so one pass does both.
 //
 // Why all of it happens in LateUpdate rather than being scheduled in Update: between Update
 // and LateUpdate the main thread runs every other component's Update and the frame-clock
@@ -56,9 +55,11 @@ public:
     // The grain of the motion jobs: obstacles per batch. A job of one batch runs inline, so a
     // real stage's few dozen never wait for a worker. Measured with ObstacleControllerJobs and
     // ObstacleControllerJobsByGrain in the benchmarks: with the poses in arrays a thousand
-    // obstacles take about 20 us inline (a third less than with the jobs on the nodes), and on 4
-    // shared cores workers still lost at every grain from 32 to 256 (the main thread waits for
-    // a chunk a worker claimed late), so workers join only from the node jobs' grain on.
+    // obstacles take about 26 us inline (30 us with the jobs on the nodes), and on 4 cores
+    // workers won at most a fifth at any grain from 32 to 256, and lost on busy cores: an
+    // element's arithmetic (about 20 ns) is no more than the cost of its pose's cache line
+    // coming from the main thread and going back to it. So workers join only from the node
+    // jobs' grain on.
     static constexpr std::size_t MOTION_BATCH = engine::Jobs::DEFAULT_NODE_BATCH;
 
     // The oscillation of element i: its local position from the settings and the game time,
