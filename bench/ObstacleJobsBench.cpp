@@ -1,9 +1,10 @@
 // The obstacle controller with 1,000 moving sticks (each with a body and two caps below it):
-// its two jobs on their own, and whole frames of a stage that holds nothing else. The argument
-// is the number of job workers besides the main thread; 0 runs the jobs on the main thread.
+// its motion on its own (the poses read, computed by the jobs and written back), and whole
+// frames of a stage that holds nothing else. The argument is the number of job workers besides
+// the main thread; 0 runs the jobs on the main thread.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <cstddef>
 
 #include "engine/Loop.h"
 #include "engine/SceneObject.h"
@@ -23,11 +24,11 @@ using game::ObstacleController;
 constexpr int OBSTACLES = 1000;
 
 // A stage of moving sticks, registered with the controller by the frames already run.
-void MakeStage(engine::Loop& loop) {
+void MakeStage(engine::Loop& loop, int count = OBSTACLES) {
     engine::World::Get().Clear();
     SceneObject* stage = SceneObject::Create("Stage");
     stage->GetNode().SetPosition(Vec3(0, 0, 120));
-    for (int i = 0; i < OBSTACLES; ++i) {
+    for (int i = 0; i < count; ++i) {
         SceneObject* o = SceneObject::Create("Stick");
         o->GetNode().SetParent(&stage->GetNode(), false);
         o->GetNode().SetLocalPosition(Vec3(static_cast<float>(i % 50), 0, static_cast<float>(i / 50) * 3.0f));
@@ -41,33 +42,30 @@ void MakeStage(engine::Loop& loop) {
     loop.RunFrames(2);
 }
 
-void BM_ObstacleControllerJobs(benchmark::State& state) {
+void ControllerJobs(benchmark::State& state, int count, std::size_t batch) {
     const int before = Jobs::WorkerCount();
     Jobs::SetWorkerCount(static_cast<int>(state.range(0)));
     engine::Loop loop;
-    MakeStage(loop);
+    MakeStage(loop, count);
     ObstacleController* controller = ObstacleController::Instance();
-    const engine::TransformAccessArray& nodes = controller->Nodes();
-    auto settings = std::make_shared<const ObstacleController::SettingsArray>(*controller->Settings());
     float time = 0;
     for (auto _ : state) {
         time += 1.0f / 60.0f;
-        ObstacleController::MoveJob move{time, settings};
-        ObstacleController::RotateJob rotate{1.0f / 60.0f, settings};
-        auto moved =
-            Jobs::ScheduleParallelFor(nodes, [move](std::size_t i, engine::Node& n) { move.Execute(i, n); });
-        auto spun = Jobs::ScheduleParallelFor(
-            nodes, [rotate](std::size_t i, engine::Node& n) { rotate.Execute(i, n); }, moved);
-        spun.Complete();
+        controller->MoveAll(time, 1.0f / 60.0f, batch);
     }
-    state.SetItemsProcessed(state.iterations() * OBSTACLES);
+    state.SetItemsProcessed(state.iterations() * count);
     engine::World::Get().Clear();
     Jobs::SetWorkerCount(before);
+}
+
+void BM_ObstacleControllerJobs(benchmark::State& state) {
+    ControllerJobs(state, OBSTACLES, ObstacleController::MOTION_BATCH);
 }
 BENCHMARK(BM_ObstacleControllerJobs)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Arg(4)
     ->Arg(8)
     ->UseRealTime()
@@ -83,6 +81,24 @@ void BM_ObstacleControllerFrame(benchmark::State& state) {
     engine::World::Get().Clear();
     Jobs::SetWorkerCount(before);
 }
+// The controller's jobs at other grains (the second argument, obstacles a batch).
+void BM_ObstacleControllerJobsByGrain(benchmark::State& state) {
+    ControllerJobs(state, OBSTACLES, static_cast<std::size_t>(state.range(1)));
+}
+BENCHMARK(BM_ObstacleControllerJobsByGrain)
+    ->Args({3, 32})
+    ->Args({3, 64})
+    ->Args({3, 128})
+    ->Args({3, 256})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The moving obstacles of a real stage, a few dozen: with workers never slower than inline.
+void BM_ObstacleControllerJobsOfAStage(benchmark::State& state) {
+    ControllerJobs(state, 40, ObstacleController::MOTION_BATCH);
+}
+BENCHMARK(BM_ObstacleControllerJobsOfAStage)->Arg(0)->Arg(3)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_ObstacleControllerFrame)->Arg(0)->Arg(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

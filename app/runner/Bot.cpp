@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -134,7 +135,38 @@ T* InPlay(const engine::Ref<T>& ref) {
 
 }  // namespace
 
-Bot::Bot(std::uint64_t seed) : _reactions(seed ^ 0x9e3779b97f4a7c15ull) {}
+// What a path can meet, where it is at the moment of the look, in the stage's order.
+struct Bot::View {
+    struct Spot {
+        Vec3 at;
+        float reach = 0;
+    };
+    struct Coin {
+        const engine::SceneObject* object = nullptr;  // a coin with two colliders is one coin
+        Vec3 at;
+    };
+    struct Place {
+        PlayerPlace* place = nullptr;
+        Vec3 at;  // its orbit centre
+        float reach = 0;
+    };
+    const game::Level* level = nullptr;  // none: a path reaches nothing
+    float radius = 0.5f;                 // the puck's
+    std::uint32_t mask = 0;              // the layers the puck bounces off
+    bool boss = false;
+    bool coinsLevel = false;
+    std::optional<BossBand> band;
+    std::vector<engine::Bounds> gates;
+    std::vector<Spot> holes;
+    std::vector<Coin> coins;
+    std::vector<Place> places;
+    // The coins the path being traced has passed over.
+    mutable std::vector<const engine::SceneObject*> coinsTaken;
+};
+
+Bot::Bot(std::uint64_t seed) : _reactions(seed ^ 0x9e3779b97f4a7c15ull), _view(std::make_unique<View>()) {}
+
+Bot::~Bot() = default;
 
 Bot::StageParts Bot::ReadParts(const game::Level* level) {
     StageParts parts;
@@ -167,69 +199,88 @@ Vec3 Bot::LeaveDirection(const Vec3& puck, const Vec3& centre) const {
     return engine::Normalize(GameLogic::Instance()->CorrectBySector(t));
 }
 
-Bot::Trace Bot::TracePath(const Vec3& origin, const Vec3& direction, const PlayerPlace* thrower) const {
-    Trace trace;
+const Bot::View& Bot::Look() const {
+    View& v = *_view;
     game::Level* level = game::LevelManager::CurrentLevel();
-    if (!level) return trace;
-    float radius = PuckRadius();
-    std::uint32_t mask = PuckMask();
-    bool boss = level->levelType == game::LevelType::Boss;
+    v.level = level;
+    v.band.reset();
+    v.gates.clear();
+    v.holes.clear();
+    v.coins.clear();
+    v.places.clear();
+    v.boss = level && level->levelType == game::LevelType::Boss;
+    v.coinsLevel = level && level->levelType == game::LevelType::Coins;
+    if (!level) return v;
+    v.radius = PuckRadius();
+    v.mask = PuckMask();
     // The boss stands wherever the puck would pass its band on the way to the gates: a path that
     // crosses the band is a hit, and so is one that runs into the boss where it stands now.
     const StageParts& parts = Parts();
-    std::optional<BossBand> band;
-    if (boss)
+    if (v.boss)
         for (const auto& ref : parts.bosses)
             if (game::BossObstacle* b = InPlay(ref); b && !b->IsDead()) {
-                band = BandOf(*b, radius);
+                v.band = BandOf(*b, v.radius);
                 break;
             }
-    std::vector<engine::Bounds> gateBoxes;
     if (level->gates)
         for (const auto& ref : parts.gates)
-            if (engine::Collider* c = InPlay(ref); c && c->IsTrigger()) gateBoxes.push_back(c->Bounds());
-    std::vector<game::IceHole*> holes;
+            if (engine::Collider* c = InPlay(ref); c && c->IsTrigger()) v.gates.push_back(c->Bounds());
     for (const auto& ref : parts.holes)
-        if (game::IceHole* h = InPlay(ref)) holes.push_back(h);
-    std::vector<engine::SceneObject*> coins;
+        if (game::IceHole* h = InPlay(ref)) v.holes.push_back({h->GetNode().Position(), h->diameter * 0.5f + v.radius * 0.5f});
     for (const auto& ref : parts.coins)
-        if (engine::Collider* c = InPlay(ref)) coins.push_back(&c->GetSceneObject());
+        if (engine::Collider* c = InPlay(ref)) v.coins.push_back({&c->GetSceneObject(), c->GetNode().Position()});
+    for (const auto& ref : level->PlayerPlaceList) {
+        PlayerPlace* p = ref.Get();
+        if (!p || !p->orbitCore) continue;
+        v.places.push_back({p, p->orbitCore->GetNode().Position(), p->grabRadius * GRAB_MARGIN});
+    }
+    return v;
+}
+
+Bot::Trace Bot::TracePath(const Vec3& origin, const Vec3& direction, const PlayerPlace* thrower) const {
+    return TraceFrom(Look(), origin, direction, thrower);
+}
+
+Bot::Trace Bot::TraceFrom(const View& view, const Vec3& origin, const Vec3& direction, const PlayerPlace* thrower) const {
+    Trace trace;
+    if (!view.level) return trace;
+    const float radius = view.radius;
+    const std::optional<BossBand>& band = view.band;
+    std::vector<const engine::SceneObject*>& coinsTaken = view.coinsTaken;
+    coinsTaken.clear();
 
     Vec3 pos(origin.x, 0, origin.z);
     Vec3 d = engine::Normalize(Vec3(direction.x, 0, direction.z));
-    std::vector<engine::SceneObject*> coinsTaken;
     for (int bounce = 0; bounce <= MAX_BOUNCES && trace.distance < MAX_TRAVEL; ++bounce) {
         float remaining = MAX_TRAVEL - trace.distance;
         // Start the sweep clear of the puck's own collider.
         float skip = radius * 2 + 0.05f;
-        auto hit = engine::Physics::CircleCast(pos + d * skip, radius, d, remaining, mask, false);
+        auto hit = engine::Physics::CircleCast(pos + d * skip, radius, d, remaining, view.mask, false);
         float len = hit ? hit->distance + skip : remaining;
 
         // The first thing on this stretch that ends the flight.
         float best = std::numeric_limits<float>::max();
         Outcome outcome = Outcome::Nothing;
         PlayerPlace* reached = nullptr;
-        if (!boss)
-            for (const auto& box : gateBoxes) {
+        if (!view.boss)
+            for (const auto& box : view.gates) {
                 float t = EntryBox(pos, d, len, box, radius);
                 if (t >= 0 && t < best) best = t, outcome = Outcome::Goal;
             }
-        for (auto* hole : holes) {
-            float t = EntryAlong(pos, d, len, hole->GetNode().Position(), hole->diameter * 0.5f + radius * 0.5f);
+        for (const View::Spot& hole : view.holes) {
+            float t = EntryAlong(pos, d, len, hole.at, hole.reach);
             if (t >= 0 && t < best) best = t, outcome = Outcome::Hole, reached = nullptr;
         }
-        for (const auto& ref : level->PlayerPlaceList) {
-            PlayerPlace* p = ref.Get();
-            if (!p || !p->orbitCore) continue;
+        for (const View::Place& p : view.places) {
             // The thrower does not catch its own puck before it has bounced.
-            if (p == thrower && trace.bounces == 0) continue;
-            float t = EntryAlong(pos, d, len, p->orbitCore->GetNode().Position(), p->grabRadius * GRAB_MARGIN);
-            if (t >= 0 && t < best) best = t, outcome = Outcome::Place, reached = p;
+            if (p.place == thrower && trace.bounces == 0) continue;
+            float t = EntryAlong(pos, d, len, p.at, p.reach);
+            if (t >= 0 && t < best) best = t, outcome = Outcome::Place, reached = p.place;
         }
-        for (auto* coin : coins) {
-            if (std::find(coinsTaken.begin(), coinsTaken.end(), coin) != coinsTaken.end()) continue;
-            float t = EntryAlong(pos, d, len, coin->GetNode().Position(), radius + 0.5f);
-            if (t >= 0 && t <= best) coinsTaken.push_back(coin);
+        for (const View::Coin& coin : view.coins) {
+            if (std::find(coinsTaken.begin(), coinsTaken.end(), coin.object) != coinsTaken.end()) continue;
+            float t = EntryAlong(pos, d, len, coin.at, radius + 0.5f);
+            if (t >= 0 && t <= best) coinsTaken.push_back(coin.object);
         }
         if (band) {
             float t = band->EntryAlong(pos, d, len);
@@ -263,10 +314,11 @@ Bot::Trace Bot::TracePath(const Vec3& origin, const Vec3& direction, const Playe
     return trace;
 }
 
-float Bot::Score(const Trace& t) const {
-    game::Level* level = game::LevelManager::CurrentLevel();
-    bool coinsLevel = level && level->levelType == game::LevelType::Coins;
-    float score = -static_cast<float>(t.bounces) * 15.0f - t.distance * 0.1f + static_cast<float>(t.coins) * (coinsLevel ? 120.0f : 5.0f);
+float Bot::Score(const Trace& t) const { return ScoreIn(Look(), t); }
+
+float Bot::ScoreIn(const View& view, const Trace& t) const {
+    float score = -static_cast<float>(t.bounces) * 15.0f - t.distance * 0.1f +
+                  static_cast<float>(t.coins) * (view.coinsLevel ? 120.0f : 5.0f);
     switch (t.outcome) {
         case Outcome::Goal: return score + 1000;
         case Outcome::Boss: return score + 900;
@@ -281,26 +333,32 @@ float Bot::Score(const Trace& t) const {
     return score;
 }
 
-float Bot::BestFrom(const PlayerPlace& place, float radius) const {
+float Bot::BestFrom(const View& view, const PlayerPlace& place, float radius) const {
     if (!place.orbitCore) return 0;
     Vec3 c = place.orbitCore->GetNode().Position();
     float best = -1e9f;
     for (int step = 0; step < 48; ++step) {
         float a = static_cast<float>(step) * 7.5f * engine::DEG2RAD;
         Vec3 p = c + Vec3(std::sin(a), 0, std::cos(a)) * radius;
-        best = std::max(best, Score(TracePath(p, LeaveDirection(p, c), &place)));
+        best = std::max(best, ScoreIn(view, TraceFrom(view, p, LeaveDirection(p, c), &place)));
     }
     return best;
 }
 
-void Bot::ComputePlaceValues() {
+void Bot::ComputePlaceValues(const View& view) {
     _placeValue.clear();
-    game::Level* level = game::LevelManager::CurrentLevel();
+    for (auto& entry : _reach) entry.second.clear();
+    const game::Level* level = view.level;
     if (!level) return;
-    const bool coinsLevel = level->levelType == game::LevelType::Coins;
+    const bool coinsLevel = view.coinsLevel;
     // What each place reaches from each point of its circle, then the fewest throws to the goal
     // by relaxing over the places.
-    std::map<const PlayerPlace*, std::vector<Trace>> reach;
+    auto tracesOf = [this](const PlayerPlace* p) -> std::vector<Trace>& {
+        auto it = std::lower_bound(_reach.begin(), _reach.end(), p,
+                                   [](const auto& entry, const PlayerPlace* key) { return std::less<>()(entry.first, key); });
+        if (it == _reach.end() || it->first != p) it = _reach.insert(it, {p, {}});
+        return it->second;
+    };
     for (const auto& ref : level->PlayerPlaceList) {
         PlayerPlace* p = ref.Get();
         if (!p || !p->orbitCore) continue;
@@ -308,15 +366,19 @@ void Bot::ComputePlaceValues() {
         Player* player = p->player.Get();
         float radius = player && player->slot ? engine::Distance(c, player->slot->GetNode().Position()) : 1.0f;
         radius = std::max(radius, 0.5f);
+        std::vector<Trace>& traces = tracesOf(p);
         for (int step = 0; step < 24; ++step) {
             float a = static_cast<float>(step) * 15.0f * engine::DEG2RAD;
             Vec3 pos = c + Vec3(std::sin(a), 0, std::cos(a)) * radius;
-            reach[p].push_back(TracePath(pos, LeaveDirection(pos, c), p));
+            traces.push_back(TraceFrom(view, pos, LeaveDirection(pos, c), p));
         }
     }
+    // Places of an earlier stage are gone for good.
+    _reach.erase(std::remove_if(_reach.begin(), _reach.end(), [](const auto& entry) { return entry.second.empty(); }),
+                 _reach.end());
     for (int round = 0; round < 12; ++round) {
         bool changed = false;
-        for (auto& [place, traces] : reach) {
+        for (auto& [place, traces] : _reach) {
             int best = _placeValue.count(place) ? _placeValue[place] : UNREACHABLE;
             for (const Trace& t : traces) {
                 int v = UNREACHABLE;
@@ -341,7 +403,7 @@ void Bot::OnLevelReady() {
     _holder = nullptr;
     _lastThrowCount = -1;
     ReadStage();
-    ComputePlaceValues();
+    ComputePlaceValues(Look());
 }
 
 bool Bot::WantsTap() {
@@ -353,12 +415,12 @@ bool Bot::WantsTap() {
     if (!holder || !disk || !holder->orbitCore) return false;
     Vec3 c = holder->orbitCore->GetNode().Position();
     Vec3 p = disk->Transform().Position();
-    if (holder != _holder || GameLogic::ThrownCount() != _lastThrowCount) {
+    const bool newThrow = GameLogic::ThrownCount() != _lastThrowCount;
+    if (newThrow) ReadStage();
+    const View& view = Look();
+    if (holder != _holder || newThrow) {
         // A new grab: the places may have moved with their obstacles since the last look.
-        if (GameLogic::ThrownCount() != _lastThrowCount) {
-            ReadStage();
-            ComputePlaceValues();
-        }
+        if (newThrow) ComputePlaceValues(view);
         _holder = holder;
         _lastThrowCount = GameLogic::ThrownCount();
         _holdTime = 0;
@@ -366,15 +428,19 @@ bool Bot::WantsTap() {
                     static_cast<float>(engine::DEFAULT_FRAME_TIME);
         _bestSeen = -1e9f;
         _bestRadius = std::max(engine::Distance(p, c), 0.5f);
-        _bestPossible = BestFrom(*holder, _bestRadius);
+        _bestPossible = BestFrom(view, *holder, _bestRadius);
     } else if (float radius = std::max(engine::Distance(p, c), 0.5f); std::abs(radius - _bestRadius) > 0.25f) {
         // The puck spirals in towards the slot: from the smaller circle other directions open.
+        // The search is done again rather than kept by place and radius: its paths meet moving
+        // obstacles, the boss and the puck itself where they are now, so a search kept from an
+        // earlier hold would answer for a stage that has moved on (kept by place and quarter
+        // unit of radius, it changed the taps of a 300-level game).
         _bestRadius = radius;
-        _bestPossible = BestFrom(*holder, radius);
+        _bestPossible = BestFrom(view, *holder, radius);
         _bestSeen = -1e9f;
     }
     _holdTime += engine::Time::FrameDeltaTime();
-    float score = Score(TracePath(p, LeaveDirection(p, c), holder));
+    float score = ScoreIn(view, TraceFrom(view, p, LeaveDirection(p, c), holder));
     // The spin needs a moment to settle at its cap; then the best direction comes round once a
     // turn. After about two turns the bot settles for the best it has seen, later for anything
     // but a hole.

@@ -15,7 +15,9 @@
 //
 // What a stage is made of is read once per level (and again after each throw, when something may
 // have been added): its gates, ice holes, coins and boss. Each path then reads only where those
-// are now and whether they are still in play, so a trace costs no search of the stage.
+// are now and whether they are still in play, so a trace costs no search of the stage. A frame's
+// decision traces many paths at one moment of the play (nothing moves between them), so where
+// the parts are now is looked up once for all of them, into storage kept from frame to frame.
 //
 // Like a person, it does not react at once: it looks at a new stage for a while before its first
 // throw (up to four seconds, so the moving obstacles may be anywhere in their swing), and after
@@ -24,7 +26,9 @@
 // and the same seed plays it the same.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -47,6 +51,7 @@ class Bot {
 public:
     // `seed` picks the bot's reaction times.
     explicit Bot(std::uint64_t seed);
+    ~Bot();
 
     // At the start of each level's play.
     void OnLevelReady();
@@ -82,8 +87,16 @@ private:
     static StageParts ReadParts(const game::Level* level);
     const StageParts& Parts() const;
 
-    void ComputePlaceValues();
-    float BestFrom(const game::PlayerPlace& place, float radius) const;
+    // Where the parts in play are at this moment, for the paths traced now (defined with them).
+    struct View;
+    // Looks at the stage now, into the view's reused storage.
+    const View& Look() const;
+    Trace TraceFrom(const View& view, const engine::Vec3& origin, const engine::Vec3& direction,
+                    const game::PlayerPlace* thrower) const;
+    float ScoreIn(const View& view, const Trace& trace) const;
+
+    void ComputePlaceValues(const View& view);
+    float BestFrom(const View& view, const game::PlayerPlace& place, float radius) const;
     engine::Vec3 LeaveDirection(const engine::Vec3& puck, const engine::Vec3& centre) const;
 
     std::map<const game::PlayerPlace*, int> _placeValue;  // throws to the gates; absent: unreachable
@@ -97,6 +110,10 @@ private:
     double _firstThrowAt = 0;  // game time before which the level's first throw is not made
     std::mt19937_64 _reactions;
     mutable StageParts _parts;
+    std::unique_ptr<View> _view;
+    // What each place reaches from its circle, by place (in address order, as a map would keep
+    // them), kept with its storage for the next throw's working-out.
+    std::vector<std::pair<const game::PlayerPlace*, std::vector<Trace>>> _reach;
 };
 
 }  // namespace runner

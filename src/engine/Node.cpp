@@ -163,6 +163,12 @@ void Node::SetLocalRotation(const Quat& q) {
     MarkDirty();
 }
 
+void Node::SetLocalPose(const Vec3& p, const Quat& normalizedRotation) {
+    _localPosition = p;
+    _localRotation = normalizedRotation;
+    MarkDirty();
+}
+
 void Node::SetLocalScale(const Vec3& s) {
     _localScale = s;
     MarkDirty();

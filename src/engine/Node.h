@@ -52,6 +52,10 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
     const Vec3& LocalScale() const { return _localScale; }
     void SetLocalScale(const Vec3& s);
+    // Both at once, marking the subtree once. The rotation must be normalised already (by
+    // glm::normalize, as SetLocalRotation would do it): it is stored as given, so that work done
+    // elsewhere (on a job's worker) is not done again here.
+    void SetLocalPose(const Vec3& p, const Quat& normalizedRotation);
 
     // World pose.
     Vec3 Position() const;

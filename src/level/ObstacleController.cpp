@@ -1,5 +1,7 @@
 #include "level/ObstacleController.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "core/GameEvents.h"
@@ -52,19 +54,49 @@ void ObstacleController::Update() {
 
 void ObstacleController::LateUpdate() {
     if (_transformAccessArray.Empty()) return;
-    MoveJob move{engine::Time::Now(), _obstaclesSettings};
-    RotateJob rotate{engine::Time::DeltaTime(), _obstaclesSettings};
-    _moveHandle = engine::Jobs::ScheduleParallelFor(
-        _transformAccessArray, [move](std::size_t i, engine::Node& n) { move.Execute(i, n); });
-    _rotateHandle = engine::Jobs::ScheduleParallelFor(
-        _transformAccessArray, [rotate](std::size_t i, engine::Node& n) { rotate.Execute(i, n); },
-        _moveHandle);
+    MoveAll(engine::Time::Now(), engine::Time::DeltaTime());
+}
+
+void ObstacleController::MoveAll(float time, float deltaTime, std::size_t batch) {
+    if (_transformAccessArray.Empty() || !_obstaclesSettings) return;
+    ReadPoses();
+    const std::size_t count = std::min(_poseNodes.size(), _obstaclesSettings->size());
+    MoveJob move{time, _obstaclesSettings->data(), _positions.data()};
+    RotateJob rotate{deltaTime, _obstaclesSettings->data(), _rotations.data()};
+    _moveHandle = engine::Jobs::ScheduleParallelFor(count, batch, [move, rotate](std::size_t i) {
+        move.Execute(i);
+        rotate.Execute(i);
+    });
     CompleteJobs();
+    WritePoses();
 }
 
 void ObstacleController::CompleteJobs() {
     _rotateHandle.Complete();  // and through it the move job it waits for
     _moveHandle.Complete();
+}
+
+// The nodes are resolved and their rotations read here, on the main thread, so that the jobs
+// read nothing but the arrays.
+void ObstacleController::ReadPoses() {
+    const std::size_t count = _transformAccessArray.Size();
+    _poseNodes.resize(count);
+    _positions.resize(count);
+    _rotations.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        engine::SceneObject* o = _transformAccessArray.Get(i);
+        engine::Node* n = o ? &o->GetNode() : nullptr;
+        _poseNodes[i] = n;
+        if (n) _rotations[i] = n->LocalRotation();
+    }
+}
+
+void ObstacleController::WritePoses() {
+    const SettingsArray& settings = *_obstaclesSettings;
+    const std::size_t count = std::min(_poseNodes.size(), settings.size());
+    for (std::size_t i = 0; i < count; ++i)
+        if (engine::Node* n = _poseNodes[i]; n && !settings[i].isPaused)
+            n->SetLocalPose(_positions[i], _rotations[i]);
 }
 
 void ObstacleController::SetObstacles() {
@@ -103,19 +135,19 @@ void ObstacleController::OnLevelEnd(LevelEndType) {
     _order.clear();
 }
 
-void ObstacleController::MoveJob::Execute(std::size_t index, engine::Node& node) const {
-    const ObstacleSettings& s = (*settings)[index];
+void ObstacleController::MoveJob::Execute(std::size_t index) const {
+    const ObstacleSettings& s = settings[index];
     if (s.isPaused) return;
-    node.SetLocalPosition(OscillatedPosition(s, time));
+    positions[index] = OscillatedPosition(s, time);
 }
 
-void ObstacleController::RotateJob::Execute(std::size_t index, engine::Node& node) const {
-    const ObstacleSettings& s = (*settings)[index];
+void ObstacleController::RotateJob::Execute(std::size_t index) const {
+    const ObstacleSettings& s = settings[index];
     if (s.isPaused) return;
-    // The local rotation is turned and written back. Reading the world rotation instead would
-    // compute the parents' world poses from many workers at once, and storing a world rotation
-    // as a local one would add the parent's turn every frame under a turned parent.
-    node.SetLocalRotation(SpunRotation(node.LocalRotation(), s, deltaTime));
+    // The local rotation is turned and written back. Storing a world rotation as a local one
+    // would add the parent's turn every frame under a turned parent. It is normalised here, as
+    // the node would normalise it, so that the main thread only stores it.
+    rotations[index] = glm::normalize(SpunRotation(rotations[index], s, deltaTime));
 }
 
 void ObstacleController::Describe() {

@@ -3,9 +3,12 @@
 // on one thread and on many.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameEvents.h"
@@ -191,13 +194,160 @@ std::vector<std::pair<Vec3, Quat>> PlayStage(int workers) {
 
 TEST_F(ObstacleMotionTest, ParallelAndSingleThreadedJobsGiveTheSameStage) {
     auto single = PlayStage(0);
-    auto parallel = PlayStage(4);
-    ASSERT_EQ(single.size(), parallel.size());
-    for (std::size_t i = 0; i < single.size(); ++i) {
-        ASSERT_EQ(single[i].first, parallel[i].first) << "obstacle " << i;
-        ASSERT_EQ(single[i].second, parallel[i].second) << "obstacle " << i;
+    for (int workers : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        auto parallel = PlayStage(workers);
+        ASSERT_EQ(single.size(), parallel.size());
+        for (std::size_t i = 0; i < single.size(); ++i) {
+            ASSERT_EQ(single[i].first, parallel[i].first) << "obstacle " << i;
+            ASSERT_EQ(single[i].second, parallel[i].second) << "obstacle " << i;
+        }
     }
     EXPECT_NE(single[0].first, Vec3(0, 0, 80));  // they did move
+}
+
+// The jobs compute the poses into arrays cut into chunks and the poses are then written to the
+// nodes: each obstacle moves its own way here, so a pose computed for one element and written to
+// another shows, as does an element left out or spun twice at the edge of a chunk.
+class ObstacleChunksTest : public ObstacleMotionTest {
+protected:
+    static ObstacleSettings SettingsOf(std::size_t i) {
+        ObstacleSettings s;
+        s.speed = 0.5f + 0.013f * static_cast<float>(i % 97);
+        s.angleSpeed = static_cast<float>(i % 17) * 15.0f - 120.0f;
+        s.startPosition = Vec3(static_cast<float>(i % 40), 0, static_cast<float>(i / 40));
+        s.startDirection = Vec3(1 + 0.01f * static_cast<float>(i % 53), 0, 0.25f);
+        return s;
+    }
+    // `count` obstacles registered under a turned stage, each with a body below it.
+    std::vector<SceneObject*> MakeStage(std::size_t count) {
+        SceneObject* stage = SceneObject::Create("Stage");
+        stage->GetNode().SetPosition(Vec3(0, 0, 60));
+        stage->GetNode().SetRotation(engine::AngleAxis(20, engine::VEC3_UP));
+        std::vector<SceneObject*> out;
+        for (std::size_t i = 0; i < count; ++i) {
+            SceneObject* o = SceneObject::Create("Obstacle");
+            o->GetNode().SetParent(&stage->GetNode(), false);
+            ObstacleSettings s = SettingsOf(i);
+            o->GetNode().SetLocalPosition(s.startPosition);
+            o->GetNode().SetLocalRotation(engine::AngleAxis(static_cast<float>(i * 11 % 360), engine::VEC3_UP));
+            SceneObject::Create("Body")->GetNode().SetParent(&o->GetNode(), false);
+            ObstacleController::AddObstacle(std::to_string(o->GetInstanceId()), {o, s});
+            out.push_back(o);
+        }
+        return out;
+    }
+    // The pose obstacle i has after one more frame from `rotation`, worked out alone.
+    static std::pair<Vec3, Quat> Expected(std::size_t i, const Quat& rotation) {
+        ObstacleSettings s = SettingsOf(i);
+        return {OscillatedPosition(s, Time::Now()), glm::normalize(SpunRotation(rotation, s, Time::DeltaTime()))};
+    }
+};
+
+TEST_F(ObstacleChunksTest, EveryObstacleGetsItsOwnPoseHoweverTheWorkIsCut) {
+    constexpr std::size_t B = ObstacleController::MOTION_BATCH;
+    // One obstacle, one batch, a batch's edge, several chunks with a short last one, and more
+    // batches than the threads have chunks.
+    const std::size_t counts[] = {1, B - 1, B, B + 1, 3 * B + 5, 1000};
+    for (int workers : {0, 1, 3}) {
+        for (std::size_t count : counts) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, " << count << " obstacles");
+            engine::World::Get().Clear();
+            engine::Jobs::SetWorkerCount(workers);
+            std::vector<SceneObject*> obstacles = MakeStage(count);
+            loop.RunFrames(3);
+            std::vector<Quat> before;
+            for (SceneObject* o : obstacles) before.push_back(o->GetNode().LocalRotation());
+            loop.Step();
+            for (std::size_t i = 0; i < count; ++i) {
+                const engine::Node& n = obstacles[i]->GetNode();
+                auto [position, rotation] = Expected(i, before[i]);
+                ASSERT_EQ(n.LocalPosition(), position) << "obstacle " << i;
+                ASSERT_EQ(n.LocalRotation(), rotation) << "obstacle " << i;
+            }
+        }
+    }
+}
+
+// Destroys the chosen obstacles in its Update, in the middle of a frame whose LateUpdate moves
+// the obstacles.
+class DestroyInUpdate : public engine::Component {
+public:
+    std::vector<SceneObject*> victims;
+    bool immediate = true;
+    void Update() override {
+        for (SceneObject* v : victims) {
+            if (immediate)
+                engine::DestroyImmediate(v);
+            else
+                engine::Destroy(v);
+        }
+        victims.clear();
+    }
+};
+
+TEST_F(ObstacleChunksTest, ObstacleDestroyedDuringTheFrameIsSkippedAndItsNeighboursMove) {
+    constexpr std::size_t B = ObstacleController::MOTION_BATCH;
+    for (int workers : {0, 3}) {
+        for (bool immediate : {true, false}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, " << (immediate ? "destroyed at once" : "deferred"));
+            engine::World::Get().Clear();
+            engine::Jobs::SetWorkerCount(workers);
+            std::vector<SceneObject*> obstacles = MakeStage(3 * B + 5);
+            loop.RunFrames(2);
+            // The first and last of the list and the elements at the edges of the chunks.
+            const std::size_t gone[] = {0, B - 1, B, 2 * B, obstacles.size() - 1};
+            auto* destroyer = SceneObject::Create("Destroyer")->AddComponent<DestroyInUpdate>();
+            destroyer->immediate = immediate;
+            for (std::size_t g : gone) destroyer->victims.push_back(obstacles[g]);
+            std::vector<Quat> before;
+            for (SceneObject* o : obstacles) before.push_back(o->GetNode().LocalRotation());
+            loop.Step();
+            loop.Step();
+            ObstacleController* controller = ObstacleController::Instance();
+            for (std::size_t g : gone) EXPECT_EQ(controller->Nodes().Get(g), nullptr) << g;
+            for (std::size_t i = 0; i < obstacles.size(); ++i) {
+                if (std::find(std::begin(gone), std::end(gone), i) != std::end(gone)) continue;
+                const engine::Node& n = obstacles[i]->GetNode();
+                ASSERT_EQ(n.LocalPosition(), OscillatedPosition(SettingsOf(i), Time::Now())) << "obstacle " << i;
+                Quat once = glm::normalize(SpunRotation(before[i], SettingsOf(i), Time::DeltaTime()));
+                ASSERT_EQ(n.LocalRotation(), glm::normalize(SpunRotation(once, SettingsOf(i), Time::DeltaTime())))
+                    << "obstacle " << i;
+            }
+        }
+    }
+}
+
+// The poses are written to the nodes within the frame, before anything after LateUpdate (the
+// drawing, the physics of the next step) reads them; a paused obstacle is not written at all, so
+// a pose other code gives it stays; and the spin goes on from the rotation the node has now.
+TEST_F(ObstacleChunksTest, PosesReachTheNodesWithinTheFrameAndOnlyForObstaclesThatMove) {
+    constexpr std::size_t B = ObstacleController::MOTION_BATCH;
+    for (int workers : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        engine::World::Get().Clear();
+        engine::Jobs::SetWorkerCount(workers);
+        std::vector<SceneObject*> obstacles = MakeStage(2 * B + 3);
+        const std::size_t paused = B, turned = B + 1, watched = B - 1;
+        ObstacleSettings stop = SettingsOf(paused);
+        stop.isPaused = true;
+        ObstacleController::ChangeObstacleSettings(std::to_string(obstacles[paused]->GetInstanceId()), stop);
+        std::vector<Vec3> seen;
+        auto watch = loop.AddSystem(engine::LoopPhase::LateUpdate, "watch", [&] {
+            seen.push_back(obstacles[watched]->GetNode().LocalPosition());
+        });
+        loop.RunFrames(2);
+        obstacles[paused]->GetNode().SetLocalPosition(Vec3(-7, 0, -7));
+        const Quat turn = engine::AngleAxis(33, engine::VEC3_UP);
+        obstacles[turned]->GetNode().SetLocalRotation(turn);
+        seen.clear();
+        loop.Step();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], OscillatedPosition(SettingsOf(watched), Time::Now()));
+        EXPECT_EQ(obstacles[paused]->GetNode().LocalPosition(), Vec3(-7, 0, -7));
+        EXPECT_EQ(obstacles[turned]->GetNode().LocalRotation(), Expected(turned, turn).second);
+        loop.RemoveSystem(watch);
+    }
 }
 
 }  // namespace
