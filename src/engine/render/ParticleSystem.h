@@ -83,6 +83,10 @@ public:
     int fontSize = 48;
     Color color{1, 1, 1, 1};
     int alignment = 1;  // 0 left, 1 centre, 2 right
+    // A dark rim round every glyph keeps a label readable on white ice: drawn when its alpha is
+    // above zero, `outlineWidth` wide as a fraction of the line height, faded with the text.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0.07f;
 
 protected:
     void OnEnable() override;

@@ -62,7 +62,9 @@ void RegisterRenderComponents() {
         .Field("characterSize", &TextMesh::characterSize)
         .Field("fontSize", &TextMesh::fontSize)
         .Field("color", &TextMesh::color)
-        .Field("alignment", &TextMesh::alignment);
+        .Field("alignment", &TextMesh::alignment)
+        .Field("outlineColor", &TextMesh::outlineColor)
+        .Field("outlineWidth", &TextMesh::outlineWidth);
 }
 
 }  // namespace engine
