@@ -39,6 +39,9 @@ public:
     float gravity = 0;         // downwards acceleration
     float endSizeScale = 1;    // size at the end of life relative to the start
     float endAlpha = 0;        // alpha at the end of life
+    // When not empty, each particle is born in one of these colours, picked from the system's
+    // own random stream (confetti); the alpha still follows startColor and endAlpha.
+    std::vector<Color> palette;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);  // stops emitting; live particles fade out

@@ -44,6 +44,7 @@ void RegisterRenderComponents() {
         .Field("gravity", &ParticleSystem::gravity)
         .Field("endSizeScale", &ParticleSystem::endSizeScale)
         .Field("endAlpha", &ParticleSystem::endAlpha)
+        .Field("palette", &ParticleSystem::palette)
         .Operation("Play", &ParticleSystem::PlayAll)
         .Operation("Stop", &ParticleSystem::StopAll);
     r.Add<BlobShadow>("BlobShadow")
