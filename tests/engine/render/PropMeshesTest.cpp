@@ -23,7 +23,7 @@ struct Shape {
 const Shape SHAPES[] = {{"key", MeshKind::Key, {1.1f, 0.5f, 0.14f}},
                         {"cup", MeshKind::Cup, {1.1f, 1.0f, 0.6f}},
                         {"coin", MeshKind::Coin, {0.8f, 0.12f, 0.8f}},
-                        {"boss", MeshKind::BossFigure, {2.2f, 3.2f, 1.4f}}};
+                        {"boss", MeshKind::BossFigure, {2.6f, 3.8f, 1.6f}}};
 
 TEST(PropMeshesTest, EachFillsItsBoxExactlyAndIsLitTheRightWayOut) {
     for (const Shape& s : SHAPES) {
