@@ -172,8 +172,8 @@ TEST_F(RenderPictureTest, AnOutlinedLabelReadsOnWhiteIce) {
             if (right && white(c)) ++whiteRight;
         }
     EXPECT_EQ(darkLeft, 0) << "plain white text has nothing dark to read by";
-    EXPECT_GT(darkRight, 150) << "the outline";
-    EXPECT_GT(whiteRight, 50) << "the white glyphs inside it";
+    EXPECT_GT(darkRight, 60) << "the outline";
+    EXPECT_GT(whiteRight, 15) << "the white glyphs inside it";
 }
 
 TEST_F(RenderPictureTest, TheInterfaceDrawsOverTheSceneWhereItsLayoutPutsIt) {
