@@ -115,12 +115,29 @@ TEST_F(StageLooks, KeysAndCoinsAreTheirOwnShapes) {
 
 // ---- Framing --------------------------------------------------------------------------------
 
-class StageFraming : public PlayFixture, public ::testing::WithParamInterface<const char*> {};
+class StageFraming : public PlayFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override {
+        PlayFixture::TearDown();
+        engine::Camera::SetScreenSize(1080, 1920);
+    }
+    void CheckFraming();
+};
 
 // On the first frame of a stage ready for its first throw, every player (feet to helmet), every
 // hole and the gates lie inside the view, clear of its edges and below the interface band. The
 // stage is reached as in the game, the camera gliding on to it from the stage before.
 TEST_P(StageFraming, EveryPlaceHoleAndTheGatesShowBelowTheBand) {
+    CheckFraming();
+}
+
+// The same on a narrow phone (9:19.5): the view is narrower, the outer players still show.
+TEST_P(StageFraming, OnANarrowPhoneToo) {
+    engine::Camera::SetScreenSize(1080, 2340);
+    CheckFraming();
+}
+
+void StageFraming::CheckFraming() {
     CopyStage(GetParam(), "level_0010");
     StartStage("test_stage_goal");
     StepFor(2);  // the camera settles on the stage before, as it has by the time a level is won
