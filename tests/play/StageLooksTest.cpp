@@ -48,7 +48,7 @@ std::vector<Vec3> Corners(const Bounds& b) {
 
 class StageLooks : public PlayFixture {
 protected:
-    // Hits the boss until it has no health left.
+    // The stage's one boss.
     static game::BossObstacle& Boss() {
         auto bosses = engine::World::Get().FindObjectsOfType<game::BossObstacle>();
         EXPECT_EQ(bosses.size(), 1u);

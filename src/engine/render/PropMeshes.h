@@ -19,7 +19,7 @@ std::shared_ptr<Mesh> BuildKeyMesh(const Vec3& size);
 std::shared_ptr<Mesh> BuildCupMesh(const Vec3& size);
 std::shared_ptr<Mesh> BuildCoinMesh(const Vec3& size);
 
-// Shared by the prop and figure builders.
+// The builders' helpers.
 namespace meshbuild {
 // Appends `part` moved by `m` (normals by its inverse transpose) to `into`.
 void Append(Mesh& into, const Mesh& part, const Mat4& m);

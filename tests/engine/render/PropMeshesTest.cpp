@@ -110,7 +110,7 @@ TEST(PropMeshesTest, ACoinsRimStandsAboveItsFace) {
     EXPECT_LT(face, rim - 0.02f);
 }
 
-TEST(PropMeshesTest, TheBossWearsItsMaskOnTopAndIsBroaderThanAPlayer) {
+TEST(PropMeshesTest, TheBossWearsItsMaskOnTopAndEachColourHasItsParts) {
     std::vector<FigureRegion> regions;
     auto boss = BuildBossFigureMesh({2, 3, 1.4f}, &regions);
     ASSERT_EQ(regions.size(), boss->vertices.size());
