@@ -10,6 +10,7 @@
 #include "actors/IceHole.h"
 #include "actors/Player.h"
 #include "engine/Camera.h"
+#include "engine/Scene.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
@@ -35,6 +36,9 @@ using game::LevelType;
 constexpr float BAND = 0.15f;
 // What must stay clear of the view's edges, as a share of the view.
 constexpr float MARGIN = 0.02f;
+// The catalogue's level that a test stage stands in for, to be reached as the next stage.
+constexpr const char* STAND_IN_LEVEL = "level_0010";
+constexpr int STAND_IN_LEVEL_NUMBER = 10;
 
 Bounds DrawnBounds(engine::Renderer& r) { return r.WorldBounds(); }
 
@@ -46,7 +50,18 @@ std::vector<Vec3> Corners(const Bounds& b) {
     return out;
 }
 
-class StageLooks : public PlayFixture {
+// The test stage `stage` in the place of the catalogue's level_0010 in a copy of the content.
+class StandInFixture : public PlayFixture {
+protected:
+    void StandIn(const std::string& stage) {
+        std::filesystem::path root = CopyContent();
+        std::filesystem::copy_file(root / "levels" / "test" / (stage + ".scene.json"),
+                                   root / "levels" / "generated" / (std::string(STAND_IN_LEVEL) + ".scene.json"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+class StageLooks : public StandInFixture {
 protected:
     // The stage's one boss.
     static game::BossObstacle& Boss() {
@@ -115,13 +130,14 @@ TEST_F(StageLooks, KeysAndCoinsAreTheirOwnShapes) {
 
 // ---- Framing --------------------------------------------------------------------------------
 
-class StageFraming : public PlayFixture, public ::testing::WithParamInterface<const char*> {
+class StageFraming : public StandInFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void TearDown() override {
         PlayFixture::TearDown();
         engine::Camera::SetScreenSize(1080, 1920);
     }
     void CheckFraming();
+    void CheckInView(const char* when);
 };
 
 // On the first frame of a stage ready for its first throw, every player (feet to helmet), every
@@ -131,6 +147,13 @@ TEST_P(StageFraming, EveryPlaceHoleAndTheGatesShowBelowTheBand) {
     CheckFraming();
 }
 
+// As the game's starting stage too, once the camera has settled on it.
+TEST_P(StageFraming, AsTheStartingStage) {
+    StartStage(GetParam());
+    StepFor(2);
+    CheckInView("the starting stage");
+}
+
 // The same on a narrow phone (9:19.5): the view is narrower, the outer players still show.
 TEST_P(StageFraming, OnANarrowPhoneToo) {
     engine::Camera::SetScreenSize(1080, 2340);
@@ -138,14 +161,22 @@ TEST_P(StageFraming, OnANarrowPhoneToo) {
 }
 
 void StageFraming::CheckFraming() {
-    CopyStage(GetParam(), "level_0010");
+    StandIn(GetParam());
     StartStage("test_stage_goal");
     StepFor(2);  // the camera settles on the stage before, as it has by the time a level is won
     Listen<LevelType> ready(GameEvents::LevelReady);
-    LevelManager::Instance()->LoadLevel(LevelType::Simple, 10);
+    LevelManager::Instance()->LoadLevel(LevelType::Simple, STAND_IN_LEVEL_NUMBER);
     LevelManager::ActivateNextLevel();
     ASSERT_TRUE(StepUntil([&] { return ready.Count() > 0; }, 5)) << "the camera never reached the stage";
+    ASSERT_EQ(CurrentLevel().GetSceneObject().GetScene()->Name(), STAND_IN_LEVEL);
     Step();
+    CheckInView("on the first frame");
+    StepFor(2);
+    CheckInView("once the camera has settled");
+}
+
+void StageFraming::CheckInView(const char* when) {
+    SCOPED_TRACE(when);
     engine::Camera* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     struct Thing {
@@ -177,14 +208,14 @@ INSTANTIATE_TEST_SUITE_P(TestStages, StageFraming,
 // ---- The glide to the next stage -------------------------------------------------------------
 
 TEST_F(StageLooks, TheOldPuckIsNotDrawnOnceTheNextStageIsActivated) {
-    CopyStage("test_stage_goal", "level_0010");
+    StandIn("test_stage_goal");
     StartStage("test_stage_goal");
     StepFor(2);  // the camera settles on the stage, as it has by the time a level is won
     engine::Ref<game::Disk> oldPuck(&Puck());
     engine::Ref<engine::MeshRenderer> oldMesh(oldPuck->GetSceneObject().GetComponentInChildren<engine::MeshRenderer>());
     ASSERT_TRUE(oldMesh);
     Listen<> loadEnds(GameEvents::LoadEnd);
-    LevelManager::Instance()->LoadLevel(LevelType::Simple, 10);
+    LevelManager::Instance()->LoadLevel(LevelType::Simple, STAND_IN_LEVEL_NUMBER);
     LevelManager::ActivateNextLevel();
     ASSERT_TRUE(StepUntil([&] { return loadEnds.Count() > 0; }, 2));
     ASSERT_NE(&Puck(), oldPuck.Get());
