@@ -3,9 +3,10 @@
 # display needed): a simple stage in play, a boss stage, a coin level with its coin counter and a
 # key flying from the ice into its slot, the play screen's band below a notch, emotions over the
 # boss and a player, and the simple stage in high and in low graphics quality, all played by the
-# built-in player with a fixed seed; the play screen's store and settings buttons; the store and
-# the settings drawer opened alone over a saved state with coins and two coin skins; and the
-# screens after an ending, each opened alone as the README says.
+# built-in player with a fixed seed; the play screen's store and settings buttons; the world's
+# look at a stage's start, mid-throw, at the goal and on a boss stage; the store and the settings
+# drawer opened alone over a saved state with coins and two coin skins; and the screens after an
+# ending, each opened alone as the README says.
 # Run after a build: scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +31,13 @@ shoot notch_band level_0260 2.5 --safe-top 60
 # Emotions: the boss's at the start of its level, then a player's after a hit on the boss.
 shoot emotion_boss boss_level_0010 4
 shoot emotion_player boss_level_0010 5
+# The world's look: a simple stage at its start, mid-throw and at the goal, and a boss stage.
+# (look_before_*.png are the same shots drawn before the figures, the framing and the
+# celebrations were made; they are kept to compare, not redrawn.)
+shoot look_after_start level_0260 1
+shoot look_after_throw level_0260 2.5
+shoot look_after_goal level_0260 5
+shoot look_after_boss boss_level_0010 3
 # The store over 1,250 coins, the default skin and Player02 owned, Player02 worn.
 mkdir -p "$data/store"
 echo '{"coin_count":1250}' >"$data/store/preferences.json"

@@ -1,6 +1,7 @@
 #include "actors/ActorComponents.h"
 
 #include "actors/CameraMovement.h"
+#include "actors/CelebrationEffects.h"
 
 #include "actors/CollisionEvents.h"
 #include "actors/Disk.h"
@@ -31,6 +32,7 @@ void RegisterActorComponents() {
     IceHole::Describe();
     CollisionEvents::Describe();
     ParticleEffectOnTrigger::Describe();
+    CelebrationEffects::Describe();
 }
 
 }  // namespace game

@@ -56,7 +56,7 @@ Mat4 Camera::ViewMatrix() const {
     // right-handed view looking along -z, hence the flip of z.
     Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1, 1, -1));
     Node& n = GetNode();
-    Mat4 camToWorld = glm::translate(Mat4(1.0f), n.Position()) * glm::mat4_cast(n.Rotation());
+    Mat4 camToWorld = glm::translate(Mat4(1.0f), n.Position() + shakeOffset) * glm::mat4_cast(n.Rotation());
     return flip * glm::inverse(camToWorld);
 }
 

@@ -34,6 +34,10 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor{0.55f, 0.75f, 0.95f, 1};
+    // A passing shake or punch of the picture, in world units: it moves only what is drawn
+    // (the view matrix), never the camera's node, so nothing in play that reads the camera's
+    // position, its projection onto the ice or its screen points sees it.
+    Vec3 shakeOffset{0, 0, 0};
 
     // The camera that draws the game (the first enabled one); nullptr when there is none.
     static Camera* Main();

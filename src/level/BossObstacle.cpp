@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/NodeTweens.h"
 #include "level/HealthBar.h"
@@ -128,6 +129,18 @@ void BossObstacle::OnHit() {
         if (block) block->SetEnabled(false);
         if (SceneObject* bar = healthBarTransform.Get())
             engine::NodeTweens::Scale(*bar, Vec3(0), 1).SetEase(engine::Ease::InQuad);
+        // The figure falls over: its round shadow where it stood goes with it, as the bar does.
+        if (SceneObject* figure = bossTransform.Get())
+            if (auto* shadow = figure->GetComponent<engine::BlobShadow>()) {
+                engine::Ref<engine::BlobShadow> ref(shadow);
+                engine::Tweens::FromTo(
+                    [ref](float opacity) {
+                        if (engine::BlobShadow* s = ref.Get()) s->opacity = opacity;
+                    },
+                    shadow->opacity, 0.0f, 1.0f)
+                    .SetEase(engine::Ease::InQuad)
+                    .SetLink(*this);
+            }
         if (SceneObject* cup = cupTransform.Get()) {
             cup->SetActive(true);
             engine::NodeTweens::SpinLocalY(*cup, 360, 1).SetEase(engine::Ease::Linear).SetLoops(-1);

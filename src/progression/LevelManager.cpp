@@ -258,6 +258,11 @@ void LevelManager::MoveCameraAndBellows(float dZ, bool isMoveCamera) {
     if (game::Disk* disk = previous->Disk.Get()) disk->DisableEffects();
     Move(previous->GetSceneObject(), dZ);
     if (game::Disk* disk = previous->Disk.Get()) Move(disk->GetSceneObject(), dZ);
+    // The stage behind is left for the new one: its puck is played no more, so it leaves the
+    // picture instead of lying in the old gates while the camera glides on (the stage's
+    // unload destroys it later).
+    for (game::Disk* disk : {previous->Disk.Get(), previous->OriginalDisk.Get()})
+        if (disk) disk->GetSceneObject().SetActive(false);
 }
 
 Color LevelManager::GetGroundColor(const Level* toLevel) const {

@@ -102,6 +102,15 @@ double IceChanged(const Picture& a, const Picture& b) {
     return ice ? static_cast<double>(changed) / static_cast<double>(ice) : 0;
 }
 
+// The pixel under `s` and its eight neighbours are one colour (within a shade).
+bool Inside(const Picture& p, const engine::Vec3& s) {
+    Rgb c = p.AtScreen(s);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (Difference(p.AtScreen(s + engine::Vec3(static_cast<float>(dx), static_cast<float>(dy), 0)), c) > 6) return false;
+    return true;
+}
+
 bool OnScreen(const engine::Vec3& s) {
     return s.z > 0 && s.x >= 2 && s.y >= 2 && s.x < WIDTH - 2 && s.y < HEIGHT - 2;
 }
@@ -143,7 +152,9 @@ TEST_F(QualityPictureTest, TheIceChangesWithTheQualityAndTheSetAndNothingElseDoe
         ASSERT_EQ(s->players.size(), high.players.size());
         auto alike = [&](const std::vector<engine::Vec3>& points, const std::vector<engine::Vec3>& same) {
             for (std::size_t i = 0; i < points.size(); ++i) {
-                if (!OnScreen(points[i])) continue;
+                // A point on an edge (a thin gate post seen from afar) is blended by the high
+                // quality's multisampling, by design: only points inside a shape count.
+                if (!OnScreen(points[i]) || !Inside(high.picture, points[i])) continue;
                 EXPECT_NEAR(points[i].x, same[i].x, 0.01f) << "the same frame of the same play";
                 EXPECT_LE(Difference(s->picture.AtScreen(points[i]), high.picture.AtScreen(points[i])), 4)
                     << "picture "

@@ -145,6 +145,37 @@ TEST_F(RenderPictureTest, WorldTextAndColourEmojiShow) {
     EXPECT_GT(whiteLeft, whiteRight * 4);
 }
 
+// White text on white ice cannot be read; its dark outline gives it an edge to read by. The
+// same label is drawn plain on the left and outlined on the right.
+TEST_F(RenderPictureTest, AnOutlinedLabelReadsOnWhiteIce) {
+    Shape(MeshKind::Box, {0, 0, 1}, {12, 8, 0.2f}, {0.93f, 0.96f, 1, 1});  // the ice behind
+    for (float x : {-1.8f, 1.8f}) {
+        SceneObject* label = SceneObject::Create("label");
+        auto* text = label->AddComponent<TextMesh>();
+        text->text = "2/2";
+        text->characterSize = 0.5f;
+        text->fontSize = 40;
+        text->color = {1, 1, 1, 1};
+        if (x > 0) text->outlineColor = {0.04f, 0.07f, 0.2f, 0.95f};
+        label->GetNode().SetPosition({x, 0, 0});
+    }
+    ASSERT_TRUE(TextSystem::Get().Fonts().Text().Loaded()) << "fonts missing";
+    Picture p = OffscreenGl::Get().Draw(240, 120);
+    auto dark = [](Rgb c) { return c.r + c.g + c.b < 240; };
+    auto white = [](Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; };
+    int darkLeft = 0, darkRight = 0, whiteRight = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            Rgb c = p.At(x, y);
+            bool right = x >= p.width / 2;
+            if (dark(c)) (right ? darkRight : darkLeft)++;
+            if (right && white(c)) ++whiteRight;
+        }
+    EXPECT_EQ(darkLeft, 0) << "plain white text has nothing dark to read by";
+    EXPECT_GT(darkRight, 60) << "the outline";
+    EXPECT_GT(whiteRight, 15) << "the white glyphs inside it";
+}
+
 TEST_F(RenderPictureTest, TheInterfaceDrawsOverTheSceneWhereItsLayoutPutsIt) {
     Shape(MeshKind::Box, {0, 0, 0}, {6, 6, 0.2f}, {0, 0, 1, 1});  // the scene behind: blue
     SceneObject* root = SceneObject::Create("Canvas");

@@ -45,6 +45,9 @@ protected:
 
 TEST_F(StageChain, TheNextStageJoinsOnAndTheOneBehindMovesWithThePuckAndIsUnloaded) {
     StartStage("test_stage_goal");
+    // The camera settles on the stage, as it has by the time a level is won: the next stage
+    // then counts as reached only once the camera has glided on to it.
+    StepFor(2);
     engine::Ref<game::Level> first(&CurrentLevel());
     engine::Ref<game::Disk> firstPuck(CurrentLevel().Disk.Get());
     float rootZ = first->GetSceneObject().GetNode().Position().z;
@@ -60,7 +63,8 @@ TEST_F(StageChain, TheNextStageJoinsOnAndTheOneBehindMovesWithThePuckAndIsUnload
     float dZ = LevelManager::CalculateDeltaZ(second.levelBounds, first->levelBounds);
     EXPECT_LT(dZ, 0);
     EXPECT_FLOAT_EQ(first->GetSceneObject().GetNode().Position().z, rootZ + dZ);
-    EXPECT_FLOAT_EQ(firstPuck->Transform().Position().z, puckZ + dZ);
+    // The puck, spinning on its player until the activation, moved with its stage.
+    EXPECT_NEAR(firstPuck->Transform().Position().z, puckZ + dZ, 0.2f);
     // The new stage's far edge of the one behind meets the new one's near edge.
     EXPECT_NEAR(first->levelBounds.Max().z + dZ, second.levelBounds.Min().z, 1e-4f);
 

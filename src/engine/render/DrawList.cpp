@@ -234,6 +234,7 @@ void BuildDrawList(const Camera& camera, DrawList& out) {
 
     if (settings.highQuality)
         for (BlobShadow* shadow : Renderables<BlobShadow>::All()) {
+            if (shadow->opacity <= 0.001f) continue;  // faded out with what cast it
             Vec3 at = shadow->GetNode().Position();
             at.y = shadow->groundHeight;
             out.shadows.push_back({at, shadow->radius, shadow->opacity});

@@ -67,42 +67,74 @@ private:
     std::vector<FigureRegion>* _regions;
 };
 
+// A chunky, friendly player: a big head under its helmet, broad shoulders and thick limbs, so
+// the figure reads as a person at a phone's size, not as a stick figure.
 void BuildParts(FigureBuilder& f) {
     using R = FigureRegion;
     // The stick runs from the top hand down to the heel of its blade, ahead and to the right.
-    const Vec3 stickTop{-0.10f, 1.12f, 0.13f};
-    const Vec3 stickHeel{0.20f, 0.04f, 0.29f};
+    const Vec3 stickTop{-0.12f, 1.1f, 0.16f};
+    const Vec3 stickHeel{0.22f, 0.04f, 0.32f};
     auto onStick = [&](float s) { return stickTop + (stickHeel - stickTop) * s; };
     const Vec3 topHand = onStick(0.04f);
     const Vec3 lowHand = onStick(0.28f);
 
     for (float side : {-1.0f, 1.0f}) {
-        f.Box(R::Legs, {side * 0.10f, 0.015f, -0.01f}, {0.02f, 0.03f, 0.32f});  // skate blade
-        f.Box(R::Legs, {side * 0.10f, 0.08f, -0.01f}, {0.10f, 0.10f, 0.26f});   // boot
-        f.Limb(R::Legs, {side * 0.10f, 0.12f, 0.0f}, {side * 0.11f, 0.80f, -0.01f}, 0.13f);
-        f.Ellipsoid(R::Shirt, {side * 0.21f, 1.42f, 0.0f}, {0.10f, 0.08f, 0.10f});  // shoulder pad
+        f.Box(R::Legs, {side * 0.12f, 0.015f, -0.01f}, {0.03f, 0.03f, 0.34f});  // skate blade
+        f.Box(R::Legs, {side * 0.12f, 0.08f, -0.01f}, {0.14f, 0.11f, 0.28f});   // boot
+        f.Limb(R::Legs, {side * 0.12f, 0.12f, 0.0f}, {side * 0.13f, 0.78f, -0.01f}, 0.18f);
+        f.Ellipsoid(R::Shirt, {side * 0.25f, 1.36f, 0.0f}, {0.14f, 0.11f, 0.14f});  // shoulder pad
     }
-    f.Box(R::Legs, {0.0f, 0.86f, -0.01f}, {0.38f, 0.28f, 0.26f});  // hockey pants
-    f.Box(R::Shirt, {0.0f, 1.22f, 0.0f}, {0.44f, 0.50f, 0.27f});   // torso
-    f.Limb(R::Shirt, {-0.21f, 1.38f, 0.0f}, topHand, 0.11f);
-    f.Limb(R::Shirt, {0.21f, 1.38f, 0.0f}, lowHand, 0.11f);
-    f.Ellipsoid(R::Skin, topHand, Vec3(0.055f));
-    f.Ellipsoid(R::Skin, lowHand, Vec3(0.055f));
-    f.Limb(R::Skin, {0.0f, 1.45f, 0.0f}, {0.0f, 1.56f, 0.01f}, 0.10f);     // neck
-    f.Ellipsoid(R::Skin, {0.0f, 1.61f, 0.015f}, {0.11f, 0.125f, 0.115f});  // head
-    f.Ellipsoid(R::Helmet, {0.0f, 1.68f, -0.025f}, {0.13f, 0.12f, 0.135f});
-    f.Box(R::Helmet, {0.0f, 1.69f, 0.11f}, {0.20f, 0.025f, 0.06f});  // peak over the face
-    f.Limb(R::Legs, stickHeel, stickTop, 0.035f);
-    f.Box(R::Legs, {0.21f, 0.03f, 0.34f}, {0.03f, 0.06f, 0.12f});  // stick blade on the ice
+    f.Box(R::Legs, {0.0f, 0.84f, -0.01f}, {0.48f, 0.3f, 0.34f});  // hockey pants
+    f.Box(R::Shirt, {0.0f, 1.17f, 0.0f}, {0.52f, 0.46f, 0.34f});  // torso
+    f.Limb(R::Shirt, {-0.25f, 1.32f, 0.0f}, topHand, 0.15f);
+    f.Limb(R::Shirt, {0.25f, 1.32f, 0.0f}, lowHand, 0.15f);
+    f.Ellipsoid(R::Skin, topHand, Vec3(0.075f));
+    f.Ellipsoid(R::Skin, lowHand, Vec3(0.075f));
+    f.Limb(R::Skin, {0.0f, 1.38f, 0.0f}, {0.0f, 1.46f, 0.01f}, 0.13f);    // neck
+    f.Ellipsoid(R::Skin, {0.0f, 1.56f, 0.03f}, {0.15f, 0.16f, 0.15f});  // head
+    f.Ellipsoid(R::Helmet, {0.0f, 1.65f, -0.02f}, {0.17f, 0.15f, 0.175f});
+    f.Box(R::Helmet, {0.0f, 1.67f, 0.15f}, {0.26f, 0.03f, 0.08f});  // peak over the face
+    f.Limb(R::Legs, stickHeel, stickTop, 0.045f);
+    f.Box(R::Legs, {0.23f, 0.03f, 0.37f}, {0.04f, 0.06f, 0.14f});  // stick blade on the ice
 }
 
-}  // namespace
+// The boss: a goalkeeper twice as broad as a player, in big leg pads and a chest protector,
+// with a blocker, a catching glove, a goalkeeper's stick and a white mask with a cage.
+// Regions: the gloves take the skin colour, the mask the helmet's, the jersey the shirt's, and
+// the pads, the cage and the stick the legs'.
+void BuildBossParts(FigureBuilder& f) {
+    using R = FigureRegion;
+    for (float side : {-1.0f, 1.0f}) {
+        f.Box(R::Legs, {side * 0.17f, 0.02f, 0.02f}, {0.04f, 0.04f, 0.4f});   // skate blade
+        f.Box(R::Legs, {side * 0.17f, 0.1f, 0.02f}, {0.2f, 0.14f, 0.34f});   // boot
+        f.Box(R::Legs, {side * 0.17f, 0.5f, 0.06f}, {0.3f, 0.8f, 0.3f});     // leg pad
+        f.Box(R::Legs, {side * 0.17f, 0.62f, 0.22f}, {0.26f, 0.18f, 0.06f}); // knee roll
+        f.Ellipsoid(R::Shirt, {side * 0.38f, 1.6f, 0.0f}, {0.2f, 0.15f, 0.2f});  // shoulder pad
+    }
+    f.Box(R::Legs, {0.0f, 0.98f, 0.0f}, {0.66f, 0.34f, 0.42f});   // pants
+    f.Box(R::Shirt, {0.0f, 1.36f, 0.02f}, {0.78f, 0.56f, 0.48f});  // chest protector
+    f.Box(R::Shirt, {0.0f, 1.3f, 0.27f}, {0.5f, 0.4f, 0.06f});     // its front plate
+    // The blocker on the right, the catching glove raised on the left.
+    const Vec3 blocker{0.5f, 1.08f, 0.28f}, glove{-0.55f, 1.22f, 0.22f};
+    f.Limb(R::Shirt, {0.38f, 1.56f, 0.0f}, blocker, 0.2f);
+    f.Limb(R::Shirt, {-0.38f, 1.56f, 0.0f}, glove, 0.2f);
+    f.Box(R::Skin, blocker + Vec3(0.05f, 0, 0.04f), {0.1f, 0.36f, 0.26f});
+    f.Ellipsoid(R::Skin, glove + Vec3(-0.04f, 0.04f, 0.02f), {0.1f, 0.2f, 0.18f});
+    f.Limb(R::Skin, {0.0f, 1.66f, 0.0f}, {0.0f, 1.76f, 0.01f}, 0.2f);  // neck
+    f.Ellipsoid(R::Helmet, {0.0f, 1.92f, 0.02f}, {0.2f, 0.22f, 0.2f});  // mask
+    for (float y : {1.84f, 1.92f, 2.0f}) f.Box(R::Legs, {0.0f, y, 0.21f}, {0.26f, 0.025f, 0.03f});  // cage
+    f.Box(R::Legs, {0.0f, 1.92f, 0.22f}, {0.025f, 0.2f, 0.03f});
+    // The stick from the blocker down to a wide paddle and blade across the ice in front.
+    f.Limb(R::Legs, blocker + Vec3(0, -0.1f, 0.05f), {0.12f, 0.25f, 0.46f}, 0.06f);
+    f.Box(R::Legs, {0.1f, 0.15f, 0.47f}, {0.1f, 0.3f, 0.05f});   // paddle
+    f.Box(R::Legs, {-0.08f, 0.04f, 0.48f}, {0.46f, 0.08f, 0.05f});  // blade
+}
 
-std::shared_ptr<Mesh> BuildFigureMesh(const Vec3& size, std::vector<FigureRegion>* regions) {
+std::shared_ptr<Mesh> Build(void (*parts)(FigureBuilder&), const Vec3& size, std::vector<FigureRegion>* regions) {
     auto mesh = std::make_shared<Mesh>();
     if (regions) regions->clear();
     FigureBuilder builder(*mesh, regions);
-    BuildParts(builder);
+    parts(builder);
 
     // Fit the modelled figure to the box. Mapping the lowest vertex to -size/2 and the highest
     // to size/2 by (v - lo) / (hi - lo) is exact at both ends in floating point (0 and 1 come out
@@ -119,6 +151,16 @@ std::shared_ptr<Mesh> BuildFigureMesh(const Vec3& size, std::vector<FigureRegion
     for (Vec3& n : mesh->normals) n = Normalize(n / stretch);
     mesh->RecalculateBounds();
     return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> BuildFigureMesh(const Vec3& size, std::vector<FigureRegion>* regions) {
+    return Build(&BuildParts, size, regions);
+}
+
+std::shared_ptr<Mesh> BuildBossFigureMesh(const Vec3& size, std::vector<FigureRegion>* regions) {
+    return Build(&BuildBossParts, size, regions);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// FigureMesh: the hockey-player figure, built from boxes, cylinders and ellipsoids into one mesh:
+// FigureMesh: the hockey-player figure (and the boss's, a goalkeeper, below), built from boxes, cylinders and ellipsoids into one mesh:
 // skates, legs and hockey pants, torso with shoulder pads, arms, neck, head under a helmet, and a
 // stick held in both hands with its blade on the ice ahead (+z).
 //
@@ -30,5 +30,8 @@ enum class FigureRegion : std::uint8_t { Skin, Helmet, Shirt, Legs };
 // The figure filling the box `size` (full extents). With `regions`, also the region of every
 // vertex, in vertex order.
 std::shared_ptr<Mesh> BuildFigureMesh(const Vec3& size, std::vector<FigureRegion>* regions = nullptr);
+// The boss, a bulky masked goalkeeper, filling `size` the same way. Its regions: the gloves
+// are skin, the mask helmet, the jersey shirt, and the pads, the mask's cage and the stick legs.
+std::shared_ptr<Mesh> BuildBossFigureMesh(const Vec3& size, std::vector<FigureRegion>* regions = nullptr);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/FigureMesh.h"
+#include "engine/render/PropMeshes.h"
 
 namespace engine {
 
@@ -66,8 +67,9 @@ void AddFace(Mesh& m, Vec3 center, Vec3 u, Vec3 v, Vec3 normal) {
         m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-// A surface of revolution about y from a profile of (radius, height) points.
-std::shared_ptr<Mesh> Lathe(const std::vector<Vec2>& profile, int segments) {
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Lathe(const std::vector<Vec2>& profile, int segments) {
     auto m = std::make_shared<Mesh>();
     int rings = static_cast<int>(profile.size());
     for (int r = 0; r < rings; ++r) {
@@ -88,7 +90,6 @@ std::shared_ptr<Mesh> Lathe(const std::vector<Vec2>& profile, int segments) {
     m->RecalculateBounds();
     return m;
 }
-}  // namespace
 
 std::shared_ptr<Mesh> Mesh::Box(const Vec3& size) {
     auto m = std::make_shared<Mesh>();
@@ -162,6 +163,10 @@ std::shared_ptr<Mesh> Mesh::Make(MeshKind kind, const Vec3& size) {
         case MeshKind::Plane: return Plane({size.x, size.z});
         case MeshKind::Quad: return Quad({size.x, size.y});
         case MeshKind::Figure: return BuildFigureMesh(size);
+        case MeshKind::Key: return BuildKeyMesh(size);
+        case MeshKind::Cup: return BuildCupMesh(size);
+        case MeshKind::Coin: return BuildCoinMesh(size);
+        case MeshKind::BossFigure: return BuildBossFigureMesh(size);
         case MeshKind::None:
         case MeshKind::Custom: break;
     }

@@ -12,7 +12,9 @@
 namespace engine {
 
 // The shapes a mesh filter can make without a vertex list. Sizes are full extents. Figure is the
-// hockey player (FigureMesh.h), filling its size exactly as a capsule of that size would.
+// hockey player and BossFigure the boss, a bulky masked goalkeeper (FigureMesh.h), each filling
+// its size exactly as a capsule of that size would; Key, Cup and Coin are the pickups and the
+// boss's prize (PropMeshes.h), fitted to their size the same way.
 enum class MeshKind : std::int32_t {
     None = 0,
     Box = 1,
@@ -22,7 +24,11 @@ enum class MeshKind : std::int32_t {
     Plane = 5,
     Quad = 6,
     Custom = 7,
-    Figure = 8
+    Figure = 8,
+    Key = 9,
+    Cup = 10,
+    Coin = 11,
+    BossFigure = 12
 };
 
 class Mesh {
@@ -54,6 +60,9 @@ public:
     static std::shared_ptr<Mesh> Capsule(float diameter, float height, int segments = 16);   // along y
     static std::shared_ptr<Mesh> Plane(const Vec2& size);  // on x-z, facing +y
     static std::shared_ptr<Mesh> Quad(const Vec2& size);   // on x-y, facing -z
+    // A surface of revolution about y from a profile of (radius, height) points; a point given
+    // twice makes a hard edge there.
+    static std::shared_ptr<Mesh> Lathe(const std::vector<Vec2>& profile, int segments);
     static std::shared_ptr<Mesh> Make(MeshKind kind, const Vec3& size);
     // One mesh per shape and size for the whole program, so every coin or board of a size draws
     // in one batch. Shared: a caller that wants to change a shape builds its own with Make.

@@ -74,6 +74,11 @@ void ParticleSystem::Emit(int count) {
         p.lifetime = std::max(startLifetime * (0.75f + 0.5f * Next01()), 0.01f);
         p.size = startSize;
         p.color = startColor;
+        if (!palette.empty()) {
+            auto pick = static_cast<std::size_t>(Next01() * static_cast<float>(palette.size()));
+            const Color& c = palette[std::min(pick, palette.size() - 1)];
+            p.color = {c.r, c.g, c.b, startColor.a};
+        }
         _particles.push_back(p);
     }
 }

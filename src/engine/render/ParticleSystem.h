@@ -39,6 +39,9 @@ public:
     float gravity = 0;         // downwards acceleration
     float endSizeScale = 1;    // size at the end of life relative to the start
     float endAlpha = 0;        // alpha at the end of life
+    // When not empty, each particle is born in one of these colours, picked from the system's
+    // own random stream (confetti); the alpha still follows startColor and endAlpha.
+    std::vector<Color> palette;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);  // stops emitting; live particles fade out
@@ -83,6 +86,10 @@ public:
     int fontSize = 48;
     Color color{1, 1, 1, 1};
     int alignment = 1;  // 0 left, 1 centre, 2 right
+    // A dark rim round every glyph keeps a label readable on white ice: drawn when its alpha is
+    // above zero, `outlineWidth` wide as a fraction of the line height, faded with the text.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0.07f;
 
 protected:
     void OnEnable() override;

@@ -44,6 +44,7 @@ void RegisterRenderComponents() {
         .Field("gravity", &ParticleSystem::gravity)
         .Field("endSizeScale", &ParticleSystem::endSizeScale)
         .Field("endAlpha", &ParticleSystem::endAlpha)
+        .Field("palette", &ParticleSystem::palette)
         .Operation("Play", &ParticleSystem::PlayAll)
         .Operation("Stop", &ParticleSystem::StopAll);
     r.Add<BlobShadow>("BlobShadow")
@@ -62,7 +63,9 @@ void RegisterRenderComponents() {
         .Field("characterSize", &TextMesh::characterSize)
         .Field("fontSize", &TextMesh::fontSize)
         .Field("color", &TextMesh::color)
-        .Field("alignment", &TextMesh::alignment);
+        .Field("alignment", &TextMesh::alignment)
+        .Field("outlineColor", &TextMesh::outlineColor)
+        .Field("outlineWidth", &TextMesh::outlineWidth);
 }
 
 }  // namespace engine

@@ -48,16 +48,16 @@ TEST_F(AnimatorContentTest, BossHitSquashesThenSettlesBackIntoIdle) {
     Animator* idle = Make("Animators/Boss");
     loop.RunFor(0.5);
     boss->SetTrigger("Hit");
-    float lowest = 1.1f;
+    float lowest = 1.9f;
     for (int frame = 0; frame < 24; ++frame) {
         loop.Step();
-        lowest = std::min(lowest, Apply(*boss, {0, 1.1f, 0}).y);
+        lowest = std::min(lowest, Apply(*boss, {0, 1.9f, 0}).y);
     }
-    EXPECT_LT(lowest, 0.95f);  // the top came down: squashed
+    EXPECT_LT(lowest, 1.6f);  // the top came down: squashed
     loop.RunFor(0.3);          // the hit's end and the blend back
     ASSERT_EQ(boss->CurrentState(), "Idle");
     idle->Play("Idle", boss->NormalizedTime());
-    for (Vec3 p : {Vec3(0, 1.1f, 0), Vec3(0.6f, 0, 0.6f)}) {
+    for (Vec3 p : {Vec3(0, 1.9f, 0), Vec3(1.3f, 0, 0.8f)}) {
         Vec3 expected = Apply(*idle, p), actual = Apply(*boss, p);
         EXPECT_NEAR(actual.x, expected.x, 1e-4f);
         EXPECT_NEAR(actual.y, expected.y, 1e-4f);
@@ -71,25 +71,26 @@ TEST_F(AnimatorContentTest, DeadBossEndsUnderTheIce) {
     boss->SetBool("IsDead", true);
     loop.RunFor(1.3);
     ASSERT_EQ(boss->CurrentState(), "Dead");
-    for (float x : {-0.6f, 0.6f})
-        for (float y : {-1.1f, 1.1f})
-            for (float z : {-0.6f, 0.6f})
+    for (float x : {-1.3f, 1.3f})
+        for (float y : {-1.9f, 1.9f})
+            for (float z : {-0.8f, 0.8f})
                 EXPECT_LT(Apply(*boss, {x, y, z}).y, 0.0f) << x << " " << y << " " << z;
 }
 
-// Players' models sit 0.9 m up, so their feet are at y = -0.9 in the figure's space.
+// Players' models sit 1.5 m up (figures 3 m tall), so their feet are at y = -1.5 in the figure's
+// space.
 TEST_F(AnimatorContentTest, FallingPlayerTipsBackOverItsFeet) {
     Animator* player = Make("Animators/HockeyPlayer");
     player->SetTrigger("FallTrigger");
     loop.RunFor(1.4);
     ASSERT_EQ(player->CurrentState(), "HockeyPlayer2|Fall");
-    Vec3 heels = Apply(*player, {0, -0.9f, -0.25f});
-    EXPECT_NEAR(heels.y, -0.9f, 1e-3f);
-    EXPECT_NEAR(heels.z, -0.25f, 1e-3f);
-    Vec3 backOfHead = Apply(*player, {0, 0.9f, -0.3f});
-    EXPECT_LT(backOfHead.z, -1.5f);  // behind: it faces +z
-    EXPECT_LT(backOfHead.y, -0.7f);  // lying on its back on the ice
-    EXPECT_GT(backOfHead.y, -0.9f);
+    Vec3 heels = Apply(*player, {0, -1.5f, -0.4f});
+    EXPECT_NEAR(heels.y, -1.5f, 1e-3f);
+    EXPECT_NEAR(heels.z, -0.4f, 1e-3f);
+    Vec3 backOfHead = Apply(*player, {0, 1.5f, -0.5f});
+    EXPECT_LT(backOfHead.z, -2.5f);  // behind: it faces +z
+    EXPECT_LT(backOfHead.y, -1.1f);  // lying on its back on the ice
+    EXPECT_GT(backOfHead.y, -1.5f);
 }
 
 TEST_F(AnimatorContentTest, WinningPlayerJumpsAboutHalfAMetreAndLandsOnTheIce) {
@@ -99,7 +100,7 @@ TEST_F(AnimatorContentTest, WinningPlayerJumpsAboutHalfAMetreAndLandsOnTheIce) {
     float highest = -1, lowest = 1;
     for (int frame = 0; frame < 48; ++frame) {  // one cycle of 0.8 s
         loop.Step();
-        float feet = Apply(*player, {0, -0.9f, 0}).y + 0.9f;
+        float feet = Apply(*player, {0, -1.5f, 0}).y + 1.5f;
         highest = std::max(highest, feet);
         lowest = std::min(lowest, feet);
     }
