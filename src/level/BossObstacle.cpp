@@ -49,10 +49,11 @@ void BossObstacle::OnDestroy() {
 void BossObstacle::SetEmotion(const EmotionIcon* icon) { _emotionPanel.SetEmotion(icon); }
 
 void BossObstacle::Start() {
-    // The bubble keeps its size whatever the boss's scale.
+    // The bubble keeps its size whatever the boss's scale, and floats over the figure's mask (the
+    // figure stands 3.8 tall).
     if (SceneObject* emotion = emotionObjectTransform.Get()) {
         Vec3 s = GetNode().LocalScale();
-        emotion->GetNode().SetLocalPosition(Vec3(0, 3.5f, 0));
+        emotion->GetNode().SetLocalPosition(Vec3(0, BUBBLE_HEIGHT, 0));
         emotion->GetNode().SetLocalScale(Vec3(1.5f / s.x, 1.5f / s.y, 1.5f / s.z));
     }
     if (SceneObject* cup = cupTransform.Get()) {

@@ -55,6 +55,7 @@ public:
     engine::Ref<engine::SceneObject> cupTransform;
     float colliderSize = 4;        // width of the band the boss slides in
     float healthBarHeight = 2.2f;  // not read
+    static constexpr float BUBBLE_HEIGHT = 4.6f;  // the emotion bubble's holder over the boss's feet
     float emotionsHeight = 4;      // not read
     engine::Ref<engine::SceneObject> bossTransform;
     engine::Ref<engine::Animator> bossAnimator;

@@ -67,6 +67,9 @@ TEST_F(CrowdStage, AGeneratedStageSeatsItsCrowdAndItsViewersAppearTheFrameAfterT
 
 TEST_F(CrowdStage, AStageBehindTakesItsCrowdAlongAndItsCrowdGoesWithIt) {
     StartStage("level_0010");
+    // The camera settles on the stage, as it has by the time a level is won: the next stage then
+    // counts as reached only once the camera has glided on to it.
+    StepFor(2);
     engine::Ref<game::Level> first(&CurrentLevel());
     const std::int32_t firstGroup = GroupOf(*first);
     ASSERT_TRUE(StepUntil([&] { return GroupCount(firstGroup) > 0; }, 1));

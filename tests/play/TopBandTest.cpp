@@ -1,5 +1,5 @@
 // The play screen's top band: the counters and buttons of play sit in the top 15 % of the screen
-// below the device's safe area, and the first frame of every stage shows its gates and its bars
+// below the device's safe area, and from the first frame of every stage its gates and its bars show
 // below that band, so no counter covers what the player aims at.
 #include <gtest/gtest.h>
 
@@ -61,30 +61,45 @@ TEST_F(TopBand, TheCountersAndButtonsOfPlayLieInTheBandBelowTheSafeArea) {
     }
 }
 
-// What the player aims at, framed below the band from a stage's first frame: the gates' mouth and
-// every health bar (the boss's and the obstacles').
+// What the player aims at, framed below the band from a stage's first frame on: the gates' mouth
+// and every health bar (the boss's and the obstacles'). The camera glides onto the starting stage,
+// so every frame of its first two seconds is checked: no aimed-at point ever shows in the band, and
+// the gates are on the screen once the camera has arrived.
 class FirstFrame : public TopBand, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FirstFrame, ShowsTheGatesAndTheBarsBelowTheBand) {
     StartStage(GetParam());
     const Camera* camera = Camera::Main();
     ASSERT_NE(camera, nullptr);
-    std::vector<Vec3> aimedAt;
-    if (engine::Collider* gates = FindTrigger("Target")) {
-        const engine::Bounds b = gates->Bounds();
-        for (float x : {b.Min().x, b.Max().x})
-            for (float z : {b.Min().z, b.Max().z}) {
-                aimedAt.push_back({x, b.Max().y, z});
-                const Vec3 s = camera->WorldToScreenPoint(aimedAt.back());
-                EXPECT_TRUE(s.z > 0 && s.y > 0) << "the gates are on the screen";
-            }
+    auto gateCorners = [&] {
+        std::vector<Vec3> corners;
+        if (engine::Collider* gates = FindTrigger("Target")) {
+            const engine::Bounds b = gates->Bounds();
+            for (float x : {b.Min().x, b.Max().x})
+                for (float z : {b.Min().z, b.Max().z}) corners.push_back({x, b.Max().y, z});
+        }
+        return corners;
+    };
+    auto aimedAt = [&] {
+        std::vector<Vec3> points = gateCorners();
+        for (auto* bar : CurrentLevel().GetSceneObject().GetComponentsInChildren<game::HealthBar>(false))
+            if (engine::SceneObject* shown = bar->healthBar.Get()) points.push_back(shown->GetNode().Position());
+        return points;
+    };
+    if (aimedAt().empty()) GTEST_SKIP() << "no gates and no bars on this stage";
+    const float top = static_cast<float>(Camera::ScreenHeight());
+    for (int frame = 0; frame < 120; ++frame) {
+        for (const Vec3& p : aimedAt()) {
+            const Vec3 s = camera->WorldToScreenPoint(p);
+            const bool onScreen = s.z > 0 && s.y > 0 && s.y < top;
+            EXPECT_FALSE(onScreen && s.y >= BandFloor())
+                << "frame " << frame << ": a point at (" << p.x << ", " << p.y << ", " << p.z << ") shows in the band";
+        }
+        Step();
     }
-    for (auto* bar : CurrentLevel().GetSceneObject().GetComponentsInChildren<game::HealthBar>(false))
-        if (engine::SceneObject* shown = bar->healthBar.Get()) aimedAt.push_back(shown->GetNode().Position());
-    if (aimedAt.empty()) GTEST_SKIP() << "no gates and no bars on this stage";
-    for (const Vec3& p : aimedAt) {
+    for (const Vec3& p : gateCorners()) {
         const Vec3 s = camera->WorldToScreenPoint(p);
-        EXPECT_LT(s.y, BandFloor()) << "a point at (" << p.x << ", " << p.y << ", " << p.z << ") shows in the band";
+        EXPECT_TRUE(s.z > 0 && s.y > 0 && s.y < BandFloor()) << "the gates are on the screen below the band";
     }
 }
 
