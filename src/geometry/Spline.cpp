@@ -22,7 +22,10 @@ Vec3 SquareUp(const Vec3& tangent, const Vec3& up) {
 CurveSample::CurveSample(const Vec3& location_, const Vec3& tangent_, const Vec3& up_, const Vec2& scale_, float roll_,
                          float distance, float time)
     : location(location_), tangent(tangent_), up(up_), scale(scale_), roll(roll_), distanceInCurve(distance),
-      timeInCurve(time), rotation(engine::LookRotation(tangent_, SquareUp(tangent_, up_))) {}
+      timeInCurve(time), rotation(engine::LookRotation(tangent_, SquareUp(tangent_, up_))),
+      rollRotation(engine::AngleAxis(roll_, engine::VEC3_RIGHT)),
+      // The curve's frame looks along z: a quarter turn about y brings the source's x onto it.
+      bendRotation(rotation * engine::Euler(0, -90, 0)) {}
 
 CurveSample CurveSample::Lerp(const CurveSample& a, const CurveSample& b, float t) {
     Vec3 tangent = glm::mix(a.tangent, b.tangent, t);
@@ -36,14 +39,10 @@ CurveSample CurveSample::Lerp(const CurveSample& a, const CurveSample& b, float 
 
 void CurveSample::Bend(Vec3& position, Vec3& normal) const {
     Vec3 p(0, position.y * scale.y, position.z * scale.x);
-    const Quat rollQ = engine::AngleAxis(roll, engine::VEC3_RIGHT);
-    p = rollQ * p;
+    p = rollRotation * p;
     p.x = 0;
-    // The source's x axis is the bending axis; the curve's frame looks along z, so a quarter
-    // turn about y brings the source's x onto the tangent.
-    const Quat q = rotation * engine::Euler(0, -90, 0);
-    position = q * p + location;
-    normal = q * (rollQ * normal);
+    position = bendRotation * p + location;
+    normal = bendRotation * (rollRotation * normal);
 }
 
 MeshVertex CurveSample::GetBent(const MeshVertex& vertex) const {

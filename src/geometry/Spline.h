@@ -61,6 +61,11 @@ struct CurveSample {
     float distanceInCurve = 0;
     float timeInCurve = 0;
     Quat rotation{1, 0, 0, 0};  // looks along the tangent with the up vector as up
+    // The bend's two turns, worked out once per sample rather than once per vertex: the roll
+    // about the source's x axis, and the rotation with the quarter turn that brings the
+    // source's x onto the tangent.
+    Quat rollRotation{1, 0, 0, 0};
+    Quat bendRotation{1, 0, 0, 0};
 
     CurveSample() = default;
     CurveSample(const Vec3& location, const Vec3& tangent, const Vec3& up, const Vec2& scale, float roll,
