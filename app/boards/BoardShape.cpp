@@ -146,6 +146,8 @@ OrderedJson BoardShape::Template() const {
     tiling["fields"]["curveSpace"] = true;
     tiling["fields"]["useBoxCollider"] = true;
     tiling["fields"]["partitionCountInBox"] = partitionCountInBox;
+    // The boards' inner side: the path runs anticlockwise, so the rink lies to its left.
+    tiling["fields"]["colliderEdge"] = 1;
     tiling["fields"]["bakedMesh"] = "Meshes/RinkBoards";
     tiling["fields"]["bakedColliderMesh"] = "Meshes/RinkBoardsCollider";
     tiling["fields"]["seed"] = seed;
@@ -157,7 +159,7 @@ OrderedJson BoardShape::Template() const {
     renderer["type"] = "MeshRenderer";
     renderer["fields"]["materials"] = {"Graphics/Board_Mat"};
     OrderedJson collider;
-    collider["type"] = "MeshCollider";
+    collider["type"] = "ChainCollider";
     OrderedJson boards;
     boards["name"] = "Boards";
     boards["layer"] = 9;

@@ -7,6 +7,7 @@
 #include "engine/SceneObject.h"
 #include "engine/data/Assets.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/physics/ChainCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshResource.h"
@@ -44,7 +45,10 @@ void SplineTilingExt::EnsureComponents() {
     };
     _meshFilter = ensure(o.GetComponent<engine::MeshFilter>(), std::type_identity<engine::MeshFilter>{});
     _meshRenderer = ensure(o.GetComponent<engine::MeshRenderer>(), std::type_identity<engine::MeshRenderer>{});
-    _meshCollider = ensure(o.GetComponent<engine::MeshCollider>(), std::type_identity<engine::MeshCollider>{});
+    if (colliderEdge != 0)
+        _chainCollider = ensure(o.GetComponent<engine::ChainCollider>(), std::type_identity<engine::ChainCollider>{});
+    else
+        _meshCollider = ensure(o.GetComponent<engine::MeshCollider>(), std::type_identity<engine::MeshCollider>{});
     _meshBenderExt = ensure(o.GetComponent<MeshBenderExt>(), std::type_identity<MeshBenderExt>{});
 }
 
@@ -145,6 +149,27 @@ void SplineTilingExt::HandOver() {
         collider->SetMaterial(physicMaterial);
         collider->SetMesh(_colliderMesh ? _colliderMesh->vertices : std::vector<Vec3>{}, std::move(triangles));
     }
+    if (engine::ChainCollider* chain = _chainCollider.Get()) {
+        const PathCreator* path = _pathCreator.Get() ? _pathCreator.Get() : GetComponent<PathCreator>();
+        chain->SetMaterial(physicMaterial);
+        chain->SetChain(ChainPoints(), path && path->IsClosed());
+    }
+}
+
+std::vector<Vec3> SplineTilingExt::ChainPoints() const {
+    std::vector<Vec3> points;
+    if (!_colliderMesh || colliderEdge == 0) return points;
+    // The boxed pieces are rings of four corners a cross-section (CalculateMeshBoarder): the
+    // second and third lie on the -z and +z sides. A piece's first section is its neighbour's
+    // last, so it is met twice.
+    const std::size_t corner = colliderEdge > 0 ? 2 : 1;
+    const auto& v = _colliderMesh->vertices;
+    for (std::size_t i = corner; i < v.size(); i += 4)
+        if (points.empty() || glm::distance(points.back(), v[i]) > 1e-4f) points.push_back(v[i]);
+    // A chain stops what comes from the right of the way it runs: the left side's wall runs
+    // against the path, so that it faces away from the pieces, as the right side's does.
+    if (colliderEdge > 0) std::reverse(points.begin(), points.end());
+    return points;
 }
 
 bool SplineTilingExt::LoadBaked() {
@@ -212,6 +237,7 @@ void SplineTilingExt::Describe() {
         .Field("mode", &SplineTilingExt::mode)
         .Field("useBoxCollider", &SplineTilingExt::useBoxCollider)
         .Field("partitionCountInBox", &SplineTilingExt::partitionCountInBox)
+        .Field("colliderEdge", &SplineTilingExt::colliderEdge)
         .Field("bakedMesh", &SplineTilingExt::bakedMesh)
         .Field("bakedColliderMesh", &SplineTilingExt::bakedColliderMesh)
         .Field("seed", &SplineTilingExt::seed)

@@ -8,7 +8,10 @@
 // MeshBenderExt, merges them into one mesh and hands it to the object's mesh filter, renderer
 // and mesh collider (made when missing). With `useBoxCollider` the collider gets a simpler
 // shape instead: each source mesh as a box of `partitionCountInBox` cross-sections, bent the
-// same way, so the puck meets smooth faces rather than every detail of the pieces.
+// same way, so the puck meets smooth faces rather than every detail of the pieces. With
+// `colliderEdge` as well, one side of those boxes becomes a ChainCollider instead of the mesh
+// collider: one unbroken wall, where a mesh collider's separate triangles would kick a puck
+// that slides over their joins.
 //
 // Building costs milliseconds, so in play the tiling is rebuilt only with `updateInPlayMode`
 // on. Otherwise what the content tool built once and kept stays: the rendered mesh as the
@@ -35,6 +38,7 @@ class Mesh;
 class MeshFilter;
 class MeshRenderer;
 class MeshCollider;
+class ChainCollider;
 }  // namespace engine
 
 namespace geometry {
@@ -60,6 +64,10 @@ public:
     MeshBenderExt::FillingMode mode = MeshBenderExt::FillingMode::StretchToInterval;
     bool useBoxCollider = false;
     int partitionCountInBox = 10;  // cross-sections of a boxed piece, at least 2
+    // With useBoxCollider: 0, the collider is the mesh collider; 1 or -1, a chain collider along
+    // the boxes' +z or -z side (to the left or the right of the way the path runs), facing
+    // away from the pieces.
+    int colliderEdge = 0;
     std::string bakedMesh;         // the kept build's packaged meshes; empty: none
     std::string bakedColliderMesh;
     int seed = 1;                  // of the stream the pieces are drawn from
@@ -72,6 +80,8 @@ public:
     const std::shared_ptr<engine::Mesh>& ColliderMesh() const { return _colliderMesh; }
     const std::vector<int>& RandomSourceMeshList() const { return _randomSourceMeshList; }
     const Spline& GetSpline() const { return _spline; }
+    // The chain collider's points as the last build gives them (colliderEdge), in order.
+    std::vector<Vec3> ChainPoints() const;
     float Delta() const { return _sw.Delta(); }
     // The last build as the packaged meshes keep it (MeshResource.h).
     nlohmann::json BakedMeshJson() const;
@@ -104,6 +114,7 @@ private:
     engine::Ref<engine::MeshFilter> _meshFilter;
     engine::Ref<engine::MeshRenderer> _meshRenderer;
     engine::Ref<engine::MeshCollider> _meshCollider;
+    engine::Ref<engine::ChainCollider> _chainCollider;
     engine::Ref<MeshBenderExt> _meshBenderExt;
     Spline _spline;
     Vec3 _maxSizeMesh{0, 0, 0};

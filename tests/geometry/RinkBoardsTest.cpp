@@ -8,6 +8,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/SceneObject.h"
 #include "engine/data/Assets.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -42,6 +43,20 @@ protected:
     geometry::SplineTilingExt* boards = nullptr;
 };
 
+// A puck (the game's size and material) on the ice, moving.
+engine::Rigidbody* ShootPuck(const Vec3& from, const Vec3& velocity) {
+    engine::SceneObject* puck = engine::SceneObject::Create("Puck");
+    puck->GetNode().SetPosition(from);
+    auto* sphere = puck->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(0.5f);
+    sphere->SetMaterial(testsupport::PhysicsStage::PuckMaterial());
+    auto* body = puck->AddComponent<engine::Rigidbody>();
+    body->SetCollisionDetection(engine::CollisionDetectionMode::Continuous);
+    body->SetCanSleep(false);
+    body->SetVelocity(velocity);
+    return body;
+}
+
 TEST_F(RinkBoards, TheKeptTilingIsWhatTheirPathBuilds) {
     ASSERT_TRUE(boards->BuiltMesh());
     EXPECT_GT(boards->BuiltMesh()->vertices.size(), 0u) << "the kept mesh is handed over when enabled";
@@ -56,15 +71,8 @@ TEST_F(RinkBoards, TheKeptTilingIsWhatTheirPathBuilds) {
 TEST_F(RinkBoards, APuckPlayedIntoACornerRunsRoundIt) {
     // Along the near board, against it (the boards' inner face is at z = -20, the ice's edge),
     // towards the near right corner.
-    engine::SceneObject* puck = engine::SceneObject::Create("Puck");
-    puck->GetNode().SetPosition({2, 0.1f, -19.48f});
-    auto* sphere = puck->AddComponent<engine::SphereCollider>();
-    sphere->SetRadius(0.5f);
-    sphere->SetMaterial(testsupport::PhysicsStage::PuckMaterial());
-    auto* body = puck->AddComponent<engine::Rigidbody>();
-    body->SetCollisionDetection(engine::CollisionDetectionMode::Continuous);
-    body->SetCanSleep(false);
-    body->SetVelocity({10, 0, 0});
+    engine::Rigidbody* body = ShootPuck({2, 0.1f, -19.48f}, {10, 0, 0});
+    engine::SceneObject* puck = &body->GetSceneObject();
 
     bool leftAlongTheSide = false;
     for (int step = 0; step < 100 && !leftAlongTheSide; ++step) {
@@ -77,6 +85,48 @@ TEST_F(RinkBoards, APuckPlayedIntoACornerRunsRoundIt) {
         leftAlongTheSide = p.z > -15 && v.z > 0.9f * glm::length(v) && p.x > 8.5f;
     }
     EXPECT_TRUE(leftAlongTheSide) << "at " << puck->GetNode().Position().x << ", " << puck->GetNode().Position().z;
+}
+
+TEST_F(RinkBoards, ABounceOffAStraightBoardKeepsItsAngleWhereverItMeetsTheBoard) {
+    // The wall is one surface: no join between the pieces kicks the puck off its mirror path
+    // (separate pieces, as a mesh collider's triangles are, gave (-10.9, 0.9) for (10, 3)).
+    for (float vz : {0.0f, 3.0f, 7.0f, -5.0f})
+        for (float z : {-10.0f, -3.3f, 0.1f, 5.55f}) {
+            SCOPED_TRACE(::testing::Message() << "from z " << z << " at (10, " << vz << ")");
+            engine::Rigidbody* body = ShootPuck({0, 0.1f, z}, {10, 0, vz});
+            for (int i = 0; i < 60; ++i) engine::PhysicsWorld::Get().Step();  // 1.2 s: one bounce
+            EXPECT_NEAR(body->Velocity().x, -10, 1e-3f);
+            EXPECT_NEAR(body->Velocity().z, vz, 1e-3f);
+            body->GetSceneObject().SetActive(false);
+        }
+}
+
+TEST_F(RinkBoards, TheStraightSidesStandWhereTheSquareBoardsStood) {
+    // The ice's edges, where the bot's casts and the puck meet the boards along the sides.
+    engine::PhysicsWorld::Get().Step();
+    struct Case {
+        Vec3 from, direction, normal;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0, -10}, {1, 0, 0}, {-1, 0, 0}, 9.5f},
+        {{0, 0, -10}, {-1, 0, 0}, {1, 0, 0}, 9.5f},
+        {{0, 0, 0}, {0, 0, 1}, {0, 0, -1}, 19.5f},
+        {{4, 0, 0}, {0, 0, -1}, {0, 0, 1}, 19.5f},
+    };
+    for (const Case& c : cases) {
+        auto hit = engine::Physics::CircleCast(c.from, 0.5f, c.direction, 100);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, c.distance, 0.02f);
+        EXPECT_NEAR(glm::distance(hit->normal, c.normal), 0, 1e-3f);
+    }
+    // Towards the corner itself the rounded board is met first: square corners would stop the
+    // puck at x = 9.5, 21.2 along this line (the round one at about 20.4).
+    auto corner = engine::Physics::CircleCast({0, 0, 0}, 0.5f, engine::Normalize(Vec3(10, 0, 20)), 100);
+    ASSERT_TRUE(corner);
+    EXPECT_LT(corner->distance, 20.9f);
+    EXPECT_LT(corner->normal.x, -0.3f) << "the round board faces back into the corner's middle";
+    EXPECT_LT(corner->normal.z, -0.3f);
 }
 
 }  // namespace
