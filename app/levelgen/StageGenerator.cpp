@@ -11,6 +11,12 @@ constexpr double PI = 3.14159265358979323846;
 constexpr double FIELD_X = 8.0;          // places stay this far from the middle at most
 constexpr double BOARD_X = 9.6;          // nothing reaches past this
 constexpr double BOARD_Z = 19.4;
+// The boards round the rink's corners on circles about these centres (the boards' description,
+// content/templates/RinkBoards.board.json); past them nothing reaches closer to the boards than
+// it may on the straight sides.
+constexpr double CORNER_X = 7.0;
+constexpr double CORNER_Z = 17.0;
+constexpr double CORNER_REACH = BOARD_X - CORNER_X;
 constexpr double GOAL_Z = 17.4;          // the middle of the gates' trigger
 constexpr double BOSS_Z = 13.5;  // close to the gates, where the puck meets it
 constexpr double GRAB = 4.0;             // a place catches the puck this close
@@ -293,8 +299,11 @@ void StageGenerator::AddKeys() {
 }
 
 bool StageGenerator::Fits(const Keepout& s, double routeClearance, double placeClearance) const {
-    for (Point end : {s.a, s.b})
+    for (Point end : {s.a, s.b}) {
         if (std::abs(end.x) > BOARD_X - s.radius || std::abs(end.z) > BOARD_Z - s.radius) return false;
+        const double cx = std::abs(end.x) - CORNER_X, cz = std::abs(end.z) - CORNER_Z;
+        if (cx > 0 && cz > 0 && std::hypot(cx, cz) > CORNER_REACH - s.radius) return false;
+    }
     for (const auto& [a, b] : _lanes)
         if (SegmentSegment(s.a, s.b, a, b) < s.radius + routeClearance) return false;
     for (const Point& p : _places)

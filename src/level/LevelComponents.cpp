@@ -1,5 +1,6 @@
 #include "level/LevelComponents.h"
 
+#include "geometry/GeometryComponents.h"
 #include "level/BossObstacle.h"
 #include "level/BoxObstacle.h"
 #include "level/DestructableObstacle.h"
@@ -47,6 +48,8 @@ void RegisterLevelComponents() {
     GeneratedColliderHelper::Describe();
     GeneratedTriggerHelper::Describe();
     GeneratedUnisexHelper::Describe();
+    // The rink's boards, bent along their path.
+    geometry::RegisterGeometryComponents();
 }
 
 }  // namespace game

@@ -58,15 +58,22 @@ protected:
         ASSERT_TRUE(StepUntilHeld());
         MakeThrows(1, PARK);
     }
+    // Puts the puck on every coin of the twelve-coin stage. A player may catch the puck on the
+    // way and swing it off a coin before the coin has seen it, so the coins left are visited
+    // again.
+    void VisitEveryCoin() {
+        for (int pass = 0; pass < 3 && Logic().GetCollectedCoinCount() < 12; ++pass)
+            for (auto* c : CurrentLevel().GetSceneObject().GetComponentsInChildren<engine::Collider>(false))
+                if (c->GetSceneObject().CompareTag("Coin") && c->IsTrigger()) {
+                    engine::Vec3 at = c->Bounds().center;
+                    PlacePuck({at.x, 0.15f, at.z});
+                    StepPhysics(2);
+                }
+    }
     // Collects every coin of the stage, which ends the level, and waits for the screen to take
     // presses.
     void CollectEveryCoin() {
-        for (auto* c : CurrentLevel().GetSceneObject().GetComponentsInChildren<engine::Collider>(false))
-            if (c->GetSceneObject().CompareTag("Coin") && c->IsTrigger()) {
-                engine::Vec3 at = c->Bounds().center;
-                PlacePuck({at.x, 0.15f, at.z});
-                StepPhysics(2);
-            }
+        VisitEveryCoin();
         ASSERT_TRUE(StepUntilState(game::GameState::WinLevel, 2));
         WaitForTheScreen();
     }
@@ -186,12 +193,7 @@ TEST_F(BonusEndScreen, WithoutTheScreenTheFlowBanksTheCollectedCoinsOnce) {
     text.replace(text.find(from), from.size(), "\"name\": \"NotTheBonusEnd\"");
     testsupport::WriteText(templateFile, text);
     StartCoinLevel("test_stage_coins12", "available-success");
-    for (auto* c : CurrentLevel().GetSceneObject().GetComponentsInChildren<engine::Collider>(false))
-        if (c->GetSceneObject().CompareTag("Coin") && c->IsTrigger()) {
-            engine::Vec3 at = c->Bounds().center;
-            PlacePuck({at.x, 0.15f, at.z});
-            StepPhysics(2);
-        }
+    VisitEveryCoin();
     ASSERT_TRUE(StepUntilState(game::GameState::WinLevel, 2));
     EXPECT_TRUE(StepUntil([] { return StatisticsManager::CoinsCount() > 0; }, 1)) << "never banked";
     StepFor(2);

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/ChainCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -78,6 +79,7 @@ void RegisterPhysicsComponents() {
     BoxCollider::RegisterType();
     CapsuleCollider::RegisterType();
     MeshCollider::RegisterType();
+    ChainCollider::RegisterType();
     HingeJoint::RegisterType();
 }
 

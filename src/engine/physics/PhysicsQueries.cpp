@@ -105,7 +105,12 @@ std::vector<Collider*> PhysicsWorldImpl::OverlapCircle(const Vec3& center, float
     for (b2Fixture* f : Candidates(_world, box, layerMask, includeTriggers)) {
         Collider* c = ColliderOf(f);
         if (std::find(out.begin(), out.end(), c) != out.end()) continue;
-        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) out.push_back(c);
+        // A chain has a child shape for each of its segments.
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+            if (b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform())) {
+                out.push_back(c);
+                break;
+            }
     }
     std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->GetInstanceId() < b->GetInstanceId(); });
     return out;
@@ -133,24 +138,32 @@ std::optional<RaycastHit> PhysicsWorldImpl::CircleCast(const Vec3& origin, float
             return;
         best = MakeHit(c, point, normal, distance);
     };
+    std::vector<b2Fixture*> seen;  // a chain's fixture is found once for each segment near the cast
     for (b2Fixture* f : Candidates(_world, box, layerMask, includeTriggers)) {
+        const int32 children = f->GetShape()->GetChildCount();
+        if (children > 1) {
+            if (std::find(seen.begin(), seen.end(), f) != seen.end()) continue;
+            seen.push_back(f);
+        }
         Collider* c = ColliderOf(f);
         const b2Transform& xf = f->GetBody()->GetTransform();
-        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, start, xf)) {
-            take(c, start.p, -d, 0.0f);  // starts inside: hit at once, facing back along the cast
-            continue;
+        for (int32 child = 0; child < children; ++child) {
+            if (b2TestOverlap(&circle, 0, f->GetShape(), child, start, xf)) {
+                take(c, start.p, -d, 0.0f);  // starts inside: hit at once, facing back along the cast
+                continue;
+            }
+            b2ShapeCastInput in;
+            in.proxyA.Set(f->GetShape(), child);
+            in.proxyB.Set(&circle, 0);
+            in.transformA = xf;
+            in.transformB = start;
+            in.translationB = length * d;
+            b2ShapeCastOutput out;
+            if (!b2ShapeCast(&out, &in) || out.lambda > 1.0f) continue;
+            b2Vec2 normal = out.normal;
+            if (b2Dot(normal, d) > 0) normal = -normal;  // the surface faces the caster
+            take(c, out.point, normal, out.lambda * length);
         }
-        b2ShapeCastInput in;
-        in.proxyA.Set(f->GetShape(), 0);
-        in.proxyB.Set(&circle, 0);
-        in.transformA = xf;
-        in.transformB = start;
-        in.translationB = length * d;
-        b2ShapeCastOutput out;
-        if (!b2ShapeCast(&out, &in) || out.lambda > 1.0f) continue;
-        b2Vec2 normal = out.normal;
-        if (b2Dot(normal, d) > 0) normal = -normal;  // the surface faces the caster
-        take(c, out.point, normal, out.lambda * length);
     }
     return best;
 }

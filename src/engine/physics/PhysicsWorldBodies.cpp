@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/physics/ChainCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Footprint.h"
 #include "engine/physics/HingeJoint.h"
@@ -201,16 +202,46 @@ void PhysicsWorldImpl::BuildFixtures(Collider& c) {
     c._builtScale = node.LossyScale();
     c._seenPose = node.PoseVersion();
     c._layer = c.GetSceneObject().Layer();
-    FootprintBuilder shapes;
-    c.DescribeShape(rel, node.LossyScale(), shapes);
-    for (const PlaneShape& s : shapes.shapes) {
+    auto fixtureDef = [&c](const b2Shape* shape) {
         b2FixtureDef d;
-        d.shape = std::visit([](const auto& shape) -> const b2Shape* { return &shape; }, s);
+        d.shape = shape;
         d.density = c._isTrigger ? 0.0f : 1.0f;
         d.friction = c._material.friction;
         d.restitution = c._material.bounciness;
         d.isSensor = c._isTrigger;
         d.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+        return d;
+    };
+    // A chain is one Box2D chain shape, not a footprint of pieces: its segments share their
+    // ends, so nothing catches at the joins.
+    if (const auto* chain = dynamic_cast<const ChainCollider*>(&c)) {
+        std::vector<b2Vec2> points;
+        for (const Vec3& p : chain->PointsIn(rel)) {
+            const b2Vec2 q(p.x, p.z);
+            if (points.empty() || b2DistanceSquared(points.back(), q) > b2_linearSlop * b2_linearSlop) points.push_back(q);
+        }
+        const bool loop = chain->Loop();
+        while (loop && points.size() > 1 && b2DistanceSquared(points.back(), points.front()) <= b2_linearSlop * b2_linearSlop)
+            points.pop_back();
+        if (points.size() >= (loop ? 3u : 2u)) {
+            b2ChainShape shape;
+            const auto n = static_cast<int32>(points.size());
+            if (loop)
+                shape.CreateLoop(points.data(), n);
+            else
+                shape.CreateChain(points.data(), n, points.front(), points.back());
+            const b2FixtureDef d = fixtureDef(&shape);
+            c._fixtures.push_back(r.body->CreateFixture(&d));
+        } else if (c.HasGeometry() && !c._warnedEmpty) {
+            c._warnedEmpty = true;
+            spdlog::warn("a chain collider of '{}' has too few distinct points; it touches nothing", c.Name());
+        }
+        return;
+    }
+    FootprintBuilder shapes;
+    c.DescribeShape(rel, node.LossyScale(), shapes);
+    for (const PlaneShape& s : shapes.shapes) {
+        const b2FixtureDef d = fixtureDef(std::visit([](const auto& shape) -> const b2Shape* { return &shape; }, s));
         c._fixtures.push_back(r.body->CreateFixture(&d));
     }
     if (shapes.shapes.empty() && c.HasGeometry() && !c._warnedEmpty) {

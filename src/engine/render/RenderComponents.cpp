@@ -12,7 +12,10 @@ namespace engine {
 
 void RegisterRenderComponents() {
     auto& r = data::ComponentRegistry::Get();
-    r.Add<MeshFilter>("MeshFilter").Field("kind", &MeshFilter::kind).Field("size", &MeshFilter::size);
+    r.Add<MeshFilter>("MeshFilter")
+        .Field("kind", &MeshFilter::kind)
+        .Field("size", &MeshFilter::size)
+        .Field("mesh", &MeshFilter::mesh);
     r.Add<MeshRenderer>("MeshRenderer")
         .Field("materials", &Renderer::materials)
         .Field("castShadows", &Renderer::castShadows)

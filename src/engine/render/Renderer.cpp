@@ -1,11 +1,13 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/SceneObject.h"
+#include "engine/render/MeshResource.h"
 #include "engine/render/Renderables.h"
 
 namespace engine {
 
 const std::shared_ptr<Mesh>& MeshFilter::GetMesh() {
+    if (!_mesh && !mesh.empty()) _mesh = LoadMeshResource(mesh);
     if (!_mesh) _mesh = Mesh::SharedPrimitive(kind, size);
     return _mesh;
 }

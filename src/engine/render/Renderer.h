@@ -17,8 +17,11 @@ class MeshFilter : public Component {
 public:
     MeshKind kind = MeshKind::None;
     Vec3 size{1, 1, 1};
+    // A packaged mesh (MeshResource.h) instead of a shape; empty: none.
+    std::string mesh;
 
-    // The mesh; built from kind and size when first asked for.
+    // The mesh; loaded from `mesh`, or built from kind and size, when first asked for (a mesh
+    // that cannot be loaded is logged, and the shape stands in).
     const std::shared_ptr<Mesh>& GetMesh();
     void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
 
