@@ -60,7 +60,7 @@ TEST_F(LevelFailedScreen, ALostLevelIsRetriedThroughTheScreensButton) {
 TEST_F(LevelFailedScreen, AStuckPlayerSkipsTheLevelWhenTheAdvertPlays) {
     for (const char* policy : {"available-success", "unavailable"}) {
         SCOPED_TRACE(policy);
-        settings.seed = 2;  // the bot loses a few levels on the way, with adverts or without
+        settings.seed = 13;  // the bot loses a few levels on the way, with adverts or without
         settings.advertPolicy = policy;
         settings.dataDir = temp / policy;
         session = std::make_unique<runner::GameSession>(settings);
