@@ -26,6 +26,13 @@ shoot key_flight level_0240 1.36
 shoot quality_high level_0260 2.5 --quality high
 shoot quality_low level_0260 2.5 --quality low
 shoot play_buttons level_0010 3
+# The crowd in the stands of a simple stage, and a boss stage's crowd in the bonus colours (the
+# default graphics, which use the colour schemes, switched on by a remote configuration).
+shoot crowd_simple level_0010 2
+echo '{"game_settings": {"use_default_graphic": true}}' >"$data/default-graphics.json"
+shoot crowd_boss_bonus boss_level_0032 2 --remote-config "$data/default-graphics.json"
+# The rink's rounded boards.
+shoot rounded_boards level_0010 2
 # The play screen's top band below a notch 60 pixels tall.
 shoot notch_band level_0260 2.5 --safe-top 60
 # Emotions: the boss's at the start of its level, then a player's after a hit on the boss.
