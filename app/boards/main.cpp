@@ -91,13 +91,14 @@ int main(int argc, char** argv) {
     }
     tiling->Rebuild();
     const std::size_t vertices = tiling->BuiltMesh()->vertices.size();
+    const std::size_t pieces = tiling->GetSpline().Curves().size();  // read before the world goes
     ok = Put(root / "resources" / "Meshes" / "RinkBoards.json",
              levelgen::WriteStageText(levelgen::Json(tiling->BakedMeshJson())), verify);
     ok &= Put(root / "resources" / "Meshes" / "RinkBoardsCollider.json",
               levelgen::WriteStageText(levelgen::Json(tiling->BakedColliderJson())), verify);
     engine::World::Get().Clear();
     if (!ok) return 1;
-    std::cout << (verify ? "the boards match: " : "the boards written: ") << tiling->GetSpline().Curves().size()
-              << " pieces, " << vertices << " vertices\n";
+    std::cout << (verify ? "the boards match: " : "the boards written: ") << pieces << " pieces, " << vertices
+              << " vertices\n";
     return 0;
 }
