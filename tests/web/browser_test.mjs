@@ -4,17 +4,20 @@
 // not blank. The second load, a new browser on the same profile, must go on from the saved
 // progress: the next level, the completed count one higher.
 //
-//   node --experimental-websocket tests/web/browser_test.mjs BUILD_WEB_DIR WORK_DIR
+//   node --experimental-websocket tests/web/browser_test.mjs BUILD_WEB_DIR WORK_DIR [NATIVE_PROGRAM]
+//
+// With the desktop program given, the first load's level is played by it too (same seed, same
+// bot) and the two must agree: same level, result and throws, game time within a frame.
 //
 // Needs nothing but node (its WebSocket and zlib) and chromium. Figures (download size, first
 // frame, frames a second) are printed for the record, never checked.
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import zlib from "node:zlib";
 
-const [webArg, workDir] = process.argv.slice(2);
+const [webArg, workDir, nativeProgram] = process.argv.slice(2);
 if (!webArg || !workDir) {
   console.error("usage: browser_test.mjs BUILD_WEB_DIR WORK_DIR");
   process.exit(2);
@@ -188,6 +191,17 @@ try {
         `the picture is upright and fills the phone's screen (${image.width}x${image.height})`);
   const colours = colourCount(image);
   check(colours >= 20, `the picture is not blank (${colours} colours)`);
+  const complaints = first.lines.filter((l) => /Cannot keep a backup|cannot be kept|cannot be read/.test(l));
+  check(complaints.length === 0, `the saved files are written and kept without complaint${complaints.length ? ": " + complaints.slice(0, 3).join(" | ") : ""}`);
+  if (nativeProgram && level) {
+    const data = path.join(workDir, "native-data"), reportFile = path.join(workDir, "native.json");
+    const run = spawnSync(nativeProgram, ["--headless", "--bot", "--levels", "1", "--seed", "3", "--data-dir", data, "--report", reportFile],
+                          { encoding: "utf8", timeout: 120000 });
+    const native = run.status === 0 ? JSON.parse(fs.readFileSync(reportFile, "utf8")).levels[0] : undefined;
+    const same = native && native.scene === level.scene && native.result === level.result && native.throws === level.throws &&
+                 Math.abs(native.game_seconds - level.game_seconds) < 0.02;
+    check(Boolean(same), `the desktop plays the same level the same (desktop ${native ? `${native.scene} ${native.result} in ${native.throws} throws, ${native.game_seconds.toFixed(2)} s` : `failed: ${run.stderr}`}; browser ${level.scene} ${level.result} in ${level.throws} throws, ${level.game_seconds.toFixed(2)} s)`);
+  }
   if (first.report?.page) {
     const p = first.report.page;
     console.log(`first frame ${p.first_frame_ms.toFixed(0)} ms after the page started; ${p.frames_per_second.toFixed(1)} frames a second (${p.frames_drawn} drawn, canvas ${p.canvas.join("x")})`);
