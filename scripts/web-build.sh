@@ -19,7 +19,7 @@ echo "web: building the game for the browser (log: build/web-build.log)"
 status=0
 cmake --build build/web-cmake -j "$JOBS" > build/web-build.log 2>&1 || status=$?
 if [ "$status" -ne 0 ] || ! [ -f build/web/index.html ]; then
-  grep -E 'error:|FAILED:' build/web-build.log | head -n 40 >&2 || true
+  grep -E 'error:|FAILED:' build/web-build.log | grep -v '^em++: error' | head -n 40 >&2 || true
   # Code the browser's C++ library does not have yet (see the README's browser section) shows
   # here first: name the files, so whoever added them knows where to look.
   failed="$(sed -n 's/^FAILED: .*\.dir\/\(.*\)\.o *$/\1/p' build/web-build.log | sort -u)"
