@@ -14,14 +14,16 @@
 // A run that ends (the bot's levels, a stage, the back key twice) prints one line
 // "rinkrelay-result {JSON report}" on the console; the browser test reads it.
 #include <emscripten.h>
-#include <emscripten/html5.h>
+#include <emscripten/html5.h>  // emscripten_performance_now
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "WebPage.h"

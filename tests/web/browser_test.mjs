@@ -101,14 +101,17 @@ async function playPage(browser, query, whilePlaying) {
   const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
   const page = (method, params) => browser.send(method, params, sessionId);
   const lines = [], errors = [];
-  let report = null, savedAfterReport = false, started = Date.now();
+  let report = null, reportAt = 0, savedAfterReport = false, started = Date.now();
   browser.listeners.push((msg) => {
     if (msg.sessionId !== sessionId) return;
     if (msg.method === "Runtime.consoleAPICalled") {
       const text = msg.params.args.map((a) => a.value ?? a.description ?? "").join(" ");
       lines.push(text);
       if (msg.params.type === "error") errors.push(text);
-      if (text.startsWith("rinkrelay-result ")) report = JSON.parse(text.slice("rinkrelay-result ".length));
+      if (text.startsWith("rinkrelay-result ")) {
+        report = JSON.parse(text.slice("rinkrelay-result ".length));
+        reportAt = Date.now();
+      }
       if (text === "rinkrelay-saved" && report) savedAfterReport = true;
     } else if (msg.method === "Runtime.exceptionThrown") {
       errors.push(msg.params.exceptionDetails.exception?.description || msg.params.exceptionDetails.text);
@@ -130,7 +133,7 @@ async function playPage(browser, query, whilePlaying) {
     await new Promise((r) => setTimeout(r, 200));
   }
   const shot = await page("Page.captureScreenshot", { format: "png" });
-  return { report, savedAfterReport, errors, lines, png: Buffer.from(shot.data, "base64"), seconds: (Date.now() - started) / 1000 };
+  return { report, reportAt, savedAfterReport, errors, lines, png: Buffer.from(shot.data, "base64"), seconds: (Date.now() - started) / 1000 };
 }
 
 // ---- The screenshot: size and whether anything is drawn -------------------------------------
@@ -221,10 +224,12 @@ try {
         `the second load's level follows the first's (${level?.number} then ${next?.number})`);
   check(second.errors.length === 0, `no console errors on the second load${second.errors.length ? ": " + second.errors.slice(0, 5).join(" | ") : ""}`);
 
-  // A finger on the screen throws, as on a phone: one stage without the bot, touched now and then.
+  // A finger on the screen throws, as on a phone: one stage without the bot, touched now and
+  // then; then the browser's back gesture twice in a moment, the game's back key, quits the run.
   browser = await openBrowser(path.join(workDir, "profile-touch"));
+  let backAt = 0;
   const touch = async (page, over) => {
-    for (let i = 0; i < 40 && !over(); ++i) {
+    for (let i = 0; i < 10 && !over(); ++i) {
       await new Promise((r) => setTimeout(r, 500));
       const point = [{ x: 225, y: 500 }];
       try {
@@ -232,11 +237,19 @@ try {
         await page("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
       } catch { return; }
     }
+    backAt = Date.now();
+    try {
+      await page("Runtime.evaluate", { expression: "history.back()" });
+      await new Promise((r) => setTimeout(r, 80));
+      await page("Runtime.evaluate", { expression: "history.back()" });
+    } catch { /* the page went */ }
   };
-  const touched = await playPage(browser, "stage=level_0010&seed=3&seconds=8&loop=timer", touch);
+  const touched = await playPage(browser, "stage=level_0010&seed=3&seconds=120&loop=timer", touch);
   await browser.close();
   const played = touched.report?.levels?.[0];
   check(played !== undefined && played.throws > 0, `touches on the canvas throw the puck (${played ? `${played.throws} throws, ${played.result}` : "no report"})`);
+  const quitSeconds = touched.report ? (touched.reportAt - backAt) / 1000 : Infinity;
+  check(backAt > 0 && quitSeconds < 10, `the back gesture twice quits the game (${Number.isFinite(quitSeconds) ? quitSeconds.toFixed(1) + " s after it" : "it did not"})`);
   check(touched.errors.length === 0, `no console errors when touched${touched.errors.length ? ": " + touched.errors.slice(0, 5).join(" | ") : ""}`);
 } catch (e) {
   console.error(e.stack || String(e));
