@@ -96,11 +96,12 @@ async function openBrowser(profile) {
 }
 
 // Loads the page and waits for its report and for the save that follows it.
-async function playPage(browser, query, whilePlaying) {
+async function playPage(browser, query, whilePlaying, watchLines) {
   const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" });
   const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
   const page = (method, params) => browser.send(method, params, sessionId);
   const lines = [], errors = [];
+  if (watchLines) watchLines(lines);
   let report = null, reportAt = 0, savedAfterReport = false, started = Date.now();
   browser.listeners.push((msg) => {
     if (msg.sessionId !== sessionId) return;
@@ -227,7 +228,7 @@ try {
   // A finger on the screen throws, as on a phone: one stage without the bot, touched now and
   // then; then the browser's back gesture twice in a moment, the game's back key, quits the run.
   browser = await openBrowser(path.join(workDir, "profile-touch"));
-  let backAt = 0;
+  let backAt = 0, savedOnHide = 0, savedLines = () => 0;
   const touch = async (page, over) => {
     for (let i = 0; i < 10 && !over(); ++i) {
       await new Promise((r) => setTimeout(r, 500));
@@ -237,6 +238,13 @@ try {
         await page("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
       } catch { return; }
     }
+    // The page being hidden (a phone may end the tab next) takes the browser's copy at once.
+    const savedBefore = savedLines();
+    try {
+      await page("Runtime.evaluate", { expression: "window.dispatchEvent(new Event('pagehide'))" });
+      await new Promise((r) => setTimeout(r, 1000));
+    } catch { return; }
+    savedOnHide = savedLines() - savedBefore;
     backAt = Date.now();
     try {
       await page("Runtime.evaluate", { expression: "history.back()" });
@@ -244,10 +252,12 @@ try {
       await page("Runtime.evaluate", { expression: "history.back()" });
     } catch { /* the page went */ }
   };
-  const touched = await playPage(browser, "stage=level_0010&seed=3&seconds=120&loop=timer", touch);
+  const touched = await playPage(browser, "stage=level_0010&seed=3&seconds=120&loop=timer", touch,
+                                (lines) => { savedLines = () => lines.filter((l) => l === "rinkrelay-saved").length; });
   await browser.close();
   const played = touched.report?.levels?.[0];
   check(played !== undefined && played.throws > 0, `touches on the canvas throw the puck (${played ? `${played.throws} throws, ${played.result}` : "no report"})`);
+  check(savedOnHide > 0, "hiding the page copies the progress to the browser's storage at once");
   const quitSeconds = touched.report ? (touched.reportAt - backAt) / 1000 : Infinity;
   check(backAt > 0 && quitSeconds < 10, `the back gesture twice quits the game (${Number.isFinite(quitSeconds) ? quitSeconds.toFixed(1) + " s after it" : "it did not"})`);
   check(touched.errors.length === 0, `no console errors when touched${touched.errors.length ? ": " + touched.errors.slice(0, 5).join(" | ") : ""}`);
