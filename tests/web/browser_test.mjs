@@ -32,9 +32,11 @@ const check = (ok, what) => {
   if (!ok) failures.push(what);
 };
 
+// Not built (a plain ctest without `make web`): skipped, status 77. `make test` always builds
+// it first, and fails there when it cannot.
 if (!fs.existsSync(path.join(webDir, "index.html"))) {
   console.error(`${webDir}/index.html is missing: build the browser version first (make web)`);
-  process.exit(1);
+  process.exit(77);
 }
 
 // ---- A static server on a free port of 127.0.0.1 --------------------------------------------
