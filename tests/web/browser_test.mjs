@@ -249,8 +249,9 @@ try {
     savedOnHide = savedLines() - savedBefore;
     backAt = Date.now();
     try {
-      await page("Runtime.evaluate", { expression: "history.back()" });
-      await new Promise((r) => setTimeout(r, 80));
+      // The second back only once the page has put its entry back (else it leaves the page).
+      const back = "new Promise((done) => { addEventListener('popstate', () => setTimeout(done, 0), { once: true }); history.back(); })";
+      await page("Runtime.evaluate", { expression: back, awaitPromise: true });
       await page("Runtime.evaluate", { expression: "history.back()" });
     } catch { /* the page went */ }
   };
@@ -261,7 +262,11 @@ try {
   check(played !== undefined && played.throws > 0, `touches on the canvas throw the puck (${played ? `${played.throws} throws, ${played.result}` : "no report"})`);
   check(savedOnHide > 0, "hiding the page copies the progress to the browser's storage at once");
   const quitSeconds = touched.report ? (touched.reportAt - backAt) / 1000 : Infinity;
-  check(backAt > 0 && quitSeconds < 10, `the back gesture twice quits the game (${Number.isFinite(quitSeconds) ? quitSeconds.toFixed(1) + " s after it" : "it did not"})`);
+  // Touches may win the stage before the gesture: then there is nothing left to quit.
+  if (played && played.result !== "unfinished" && quitSeconds < 0)
+    console.log(`(the touches ${played.result} the stage before the back gesture: its quit is not seen this time)`);
+  else
+    check(backAt > 0 && quitSeconds >= 0 && quitSeconds < 10, `the back gesture twice quits the game (${Number.isFinite(quitSeconds) ? quitSeconds.toFixed(1) + " s after it" : "it did not"})`);
   check(touched.errors.length === 0, `no console errors when touched${touched.errors.length ? ": " + touched.errors.slice(0, 5).join(" | ") : ""}`);
 } catch (e) {
   console.error(e.stack || String(e));
