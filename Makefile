@@ -4,7 +4,7 @@ BUILD_DIR ?= build/release
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test debug asan bench clean
+.PHONY: all deps build play test web debug asan bench clean
 
 all: build
 
@@ -23,8 +23,12 @@ PLAY_ARGS ?=
 play: build
 	$(BUILD_DIR)/app/rinkrelay $(if $(ARGS),$(ARGS),$(PLAY_ARGS))
 
-test: build
+test: build web
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The browser version in build/web (its libraries are built once, into build/web-deps).
+web: deps
+	@JOBS=$(JOBS) bash scripts/web-build.sh
 
 # Debug and sanitizer builds in their own folders.
 debug:

@@ -9,6 +9,8 @@ PACKAGES=(
   libfmt-dev libspdlog-dev libcli11-dev libstb-dev libepoxy-dev
   libfreetype-dev fonts-dejavu-core fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The browser build and its test: the WebAssembly compiler and a headless browser.
+  emscripten chromium
 )
 
 missing=()

@@ -135,6 +135,23 @@ T* InPlay(const engine::Ref<T>& ref) {
 
 }  // namespace
 
+// Lemire's multiply-and-shift with its rejection of the few biased products: the method GCC's
+// library uses for a 64-bit engine, so the desktop draws what it always drew.
+int DrawUpTo(std::mt19937_64& engine, int most) {
+    __extension__ using Wide = unsigned __int128;
+    const std::uint64_t range = static_cast<std::uint64_t>(std::max(most, 0)) + 1;
+    Wide product = static_cast<Wide>(engine()) * range;
+    auto low = static_cast<std::uint64_t>(product);
+    if (low < range) {
+        const std::uint64_t threshold = (0 - range) % range;
+        while (low < threshold) {
+            product = static_cast<Wide>(engine()) * range;
+            low = static_cast<std::uint64_t>(product);
+        }
+    }
+    return static_cast<int>(product >> 64);
+}
+
 // What a path can meet, where it is at the moment of the look, in the stage's order.
 struct Bot::View {
     struct Spot {
@@ -398,7 +415,7 @@ void Bot::ComputePlaceValues(const View& view) {
 
 void Bot::OnLevelReady() {
     _firstThrowAt = engine::Time::FrameTime() +
-                    static_cast<double>(std::uniform_int_distribution<int>(0, MAX_FIRST_LOOK_FRAMES)(_reactions)) *
+                    static_cast<double>(DrawUpTo(_reactions, MAX_FIRST_LOOK_FRAMES)) *
                         engine::DEFAULT_FRAME_TIME;
     _holder = nullptr;
     _lastThrowCount = -1;
@@ -424,7 +441,7 @@ bool Bot::WantsTap() {
         _holder = holder;
         _lastThrowCount = GameLogic::ThrownCount();
         _holdTime = 0;
-        _reaction = static_cast<float>(std::uniform_int_distribution<int>(0, MAX_REACTION_FRAMES)(_reactions)) *
+        _reaction = static_cast<float>(DrawUpTo(_reactions, MAX_REACTION_FRAMES)) *
                     static_cast<float>(engine::DEFAULT_FRAME_TIME);
         _bestSeen = -1e9f;
         _bestRadius = std::max(engine::Distance(p, c), 0.5f);

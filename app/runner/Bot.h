@@ -47,6 +47,11 @@ class Level;
 
 namespace runner {
 
+// A whole number from 0 to `most` (at least 0), drawn from `engine` the same way whatever the
+// C++ library: the standard distributions differ between libraries (the browser build's is not
+// the desktop's), and a seed must play the same on every platform.
+int DrawUpTo(std::mt19937_64& engine, int most);
+
 class Bot {
 public:
     // `seed` picks the bot's reaction times.

@@ -80,67 +80,79 @@ GameRunner::GameRunner(GameSession& session, GameRunSettings settings)
     if (_settings.bot) _bot = std::make_unique<Bot>(engine::Random::Seed());
 }
 
-GameRunner::~GameRunner() = default;
+GameRunner::~GameRunner() { Unsubscribe(); }
 
 std::vector<LevelReport> GameRunner::Run() {
+    Start();
+    while (Frame()) {
+    }
+    return Finish();
+}
+
+void GameRunner::Start() {
     engine::Application::ResetQuit();
     engine::Scene* boot = engine::Assets::Get().LoadScene(game::Bootstrapper::BOOT_SCENE_NAME);
     if (!boot) throw std::runtime_error("the first scene \"Boot\" is not in the content");
     engine::World::Get().SetActiveScene(boot);
 
-    auto key = game::CallbackKey::Make(this, &Tag);
-    game::GameEvents::LoadEnd.Subscribe(key, [this] {
+    _loadEndKey = game::CallbackKey::Make(this, &Tag);
+    game::GameEvents::LoadEnd.Subscribe(*_loadEndKey, [this] {
         if (!game::LevelManager::IsStartingLevel()) LevelBegun();
     });
-    struct Unsubscribe {
-        game::CallbackKey key;
-        ~Unsubscribe() {
-            game::GameEvents::LoadEnd.Unsubscribe(key);
-        }
-    } unsubscribe{key};
+}
 
-    while (!_done && _won < _settings.levels) {
-        double now = engine::Time::FrameTime();
-        if (_settings.maxGameSeconds && now >= *_settings.maxGameSeconds) break;
-        if (_phase == Phase::Playing && now - _beginTime > _settings.maxLevelSeconds) {
-            for (auto* p : engine::World::Get().FindObjectsOfType<game::Panel>())
-                if (p->IsShown() && p->GetSceneObject().ActiveInHierarchy())
-                    spdlog::warn("stopped with the panel {} shown", p->GetSceneObject().Name());
-            spdlog::warn("level not finished in {} s (state {}, ready {})", _settings.maxLevelSeconds,
-                         static_cast<int>(GameLogic::GetGameState()), _ready);
-            Stop(Current().scene + " was not finished");
-            break;
-        }
-        bool afterEnding = _phase == Phase::Ending || _phase == Phase::OnScreen || _phase == Phase::MovingOn;
-        if (afterEnding && now - _endTime > _settings.maxLevelSeconds) {
-            Stop("no level began in " + std::to_string(static_cast<int>(_settings.maxLevelSeconds)) +
-                 " s after the ending of " + Current().scene);
-            break;
-        }
-        // Input comes first in a frame, as the platform's does.
-        if (_settings.presses)
-            if (auto object = _settings.presses->Due(now)) PressObject(*object);
-        if (_bot && _phase == Phase::Playing && _ready && _bot->WantsTap()) Tap();
-        _session.Step();
-        TakePayments();
-        if (engine::Application::IsQuitRequested()) break;
-        if (!_keysListener.IsListening() && GameLogic::IsInstanceCreated()) {
-            GameLogic* logic = GameLogic::Instance();
-            _keysListener = {*logic, logic->collectKeyEvent, [this](engine::SceneObject*) { ++_keys; }};
-        }
-        // Every screen that comes up after an ending belongs to that level, until the next begins.
-        std::vector<std::string> cameUp = _screens.Look();
-        if (_phase == Phase::Ending || _phase == Phase::OnScreen || _phase == Phase::MovingOn)
-            for (std::string& s : cameUp) Current().screens.push_back(std::move(s));
-        now = engine::Time::FrameTime();
-        switch (_phase) {
-            case Phase::Starting: break;
-            case Phase::Playing: StepPlaying(now); break;
-            case Phase::Ending: StepEnding(now); break;
-            case Phase::OnScreen: StepOnScreen(now); break;
-            case Phase::MovingOn: StepMovingOn(now); break;
-        }
+void GameRunner::Unsubscribe() {
+    if (_loadEndKey) game::GameEvents::LoadEnd.Unsubscribe(*_loadEndKey);
+    _loadEndKey.reset();
+}
+
+bool GameRunner::Frame() {
+    if (_done || _won >= _settings.levels) return false;
+    double now = engine::Time::FrameTime();
+    if (_settings.maxGameSeconds && now >= *_settings.maxGameSeconds) return false;
+    if (_phase == Phase::Playing && now - _beginTime > _settings.maxLevelSeconds) {
+        for (auto* p : engine::World::Get().FindObjectsOfType<game::Panel>())
+            if (p->IsShown() && p->GetSceneObject().ActiveInHierarchy())
+                spdlog::warn("stopped with the panel {} shown", p->GetSceneObject().Name());
+        spdlog::warn("level not finished in {} s (state {}, ready {})", _settings.maxLevelSeconds,
+                     static_cast<int>(GameLogic::GetGameState()), _ready);
+        Stop(Current().scene + " was not finished");
+        return false;
     }
+    bool afterEnding = _phase == Phase::Ending || _phase == Phase::OnScreen || _phase == Phase::MovingOn;
+    if (afterEnding && now - _endTime > _settings.maxLevelSeconds) {
+        Stop("no level began in " + std::to_string(static_cast<int>(_settings.maxLevelSeconds)) +
+             " s after the ending of " + Current().scene);
+        return false;
+    }
+    // Input comes first in a frame, as the platform's does.
+    if (_settings.presses)
+        if (auto object = _settings.presses->Due(now)) PressObject(*object);
+    if (_bot && _phase == Phase::Playing && _ready && _bot->WantsTap()) Tap();
+    _session.Step();
+    TakePayments();
+    if (engine::Application::IsQuitRequested()) return false;
+    if (!_keysListener.IsListening() && GameLogic::IsInstanceCreated()) {
+        GameLogic* logic = GameLogic::Instance();
+        _keysListener = {*logic, logic->collectKeyEvent, [this](engine::SceneObject*) { ++_keys; }};
+    }
+    // Every screen that comes up after an ending belongs to that level, until the next begins.
+    std::vector<std::string> cameUp = _screens.Look();
+    if (_phase == Phase::Ending || _phase == Phase::OnScreen || _phase == Phase::MovingOn)
+        for (std::string& s : cameUp) Current().screens.push_back(std::move(s));
+    now = engine::Time::FrameTime();
+    switch (_phase) {
+        case Phase::Starting: break;
+        case Phase::Playing: StepPlaying(now); break;
+        case Phase::Ending: StepEnding(now); break;
+        case Phase::OnScreen: StepOnScreen(now); break;
+        case Phase::MovingOn: StepMovingOn(now); break;
+    }
+    return true;
+}
+
+std::vector<LevelReport> GameRunner::Finish() {
+    Unsubscribe();
     TakePayments();
     _session.Save();
     return std::move(_played);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/EventList.h"
 #include "core/GameStates.h"
 #include "engine/DesignerEvent.h"
 #include "runner/GameSession.h"
@@ -73,6 +74,12 @@ public:
     // begun is reported, in order (the starting stage is not a level). Throws std::runtime_error
     // when the game cannot start.
     std::vector<LevelReport> Run();
+    // The same run a frame at a time, for a platform whose own loop calls the game once a frame
+    // (the browser's): Start, then Frame until it says the run is over, then Finish for the
+    // levels played. Run is exactly these three.
+    void Start();
+    bool Frame();
+    std::vector<LevelReport> Finish();
     // True when the run stopped short because the game could not go on (not by a limit).
     bool Stalled() const { return _stalled; }
     // Why it stopped short, in a sentence for the person who ran it (empty when it did not).
@@ -98,6 +105,7 @@ private:
     // The row of every screen up; false (the run stopped) when one has none.
     bool RowsOfScreensUp(std::vector<const ScreenPresses*>& rows);
     void Stop(std::string why);
+    void Unsubscribe();
     LevelReport& Current() { return _played.back(); }
     const LevelReport& Current() const { return _played.back(); }
 
@@ -128,6 +136,8 @@ private:
 
     int _won = 0;  // won or skipped
     int _lossesInARow = 0;
+    // The run's subscription to the stages' activation, from Start until Finish.
+    std::optional<game::CallbackKey> _loadEndKey;
     // Keys are counted through the game logic, which outlives this run: the listener goes with it.
     engine::ScopedListener<engine::SceneObject*> _keysListener;
 };

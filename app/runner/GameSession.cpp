@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "engine/data/Assets.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Threads.h"
 #include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileReading.h"
@@ -61,7 +62,10 @@ GameSession::GameSession(const SessionSettings& settings) {
     if (settings.workers && *settings.workers != engine::Jobs::WorkerCount()) engine::Jobs::SetWorkerCount(*settings.workers);
 
     engine::DataFolder folder = engine::DataFolder::FromOption(settings.dataDir.string());
-    game::StatisticsManager::Configure(folder, std::make_shared<engine::BackgroundWriter>());
+    std::shared_ptr<engine::FileWriter> writer = settings.writer;
+    if (!writer && engine::THREADS_AVAILABLE) writer = std::make_shared<engine::BackgroundWriter>();
+    if (!writer) writer = std::make_shared<engine::DirectWriter>();
+    game::StatisticsManager::Configure(folder, std::move(writer));
 
     auto policy = sdk::ParseAdvertPolicy(settings.advertPolicy);
     if (!policy) throw std::runtime_error("unknown advert policy '" + settings.advertPolicy + "'");

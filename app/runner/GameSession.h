@@ -13,6 +13,9 @@
 
 #include "engine/Loop.h"
 
+namespace engine {
+class FileWriter;
+}
 namespace sdk {
 class StandInSdk;
 }
@@ -31,6 +34,9 @@ struct SessionSettings {
     // Worker threads of the jobs (none: as they are, the machine's default unless set). Results
     // do not depend on it.
     std::optional<int> workers;
+    // Where the saved files go (none: a writer of their own thread, or one that writes at once
+    // where there are no threads). The browser build's writer also tells the page what to keep.
+    std::shared_ptr<engine::FileWriter> writer;
 };
 
 class GameSession {

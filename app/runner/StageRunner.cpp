@@ -36,70 +36,83 @@ void StageRunner::Tap() {
 }
 
 LevelReport StageRunner::Run() {
+    Start();
+    while (Frame()) {
+    }
+    return Finish();
+}
+
+void StageRunner::Start() {
     if (!engine::Assets::Get().HasScene(_settings.stage))
         throw std::runtime_error("scene '" + _settings.stage + "' is not in the content");
     _session.LoadGameScene(false);
     // The stage is played as the starting stage: the catalogue names it before it collects.
     game::AddressableManager::Instance()->startingLevel = _settings.stage;
+    GameLogic* logic = GameLogic::Instance();
+    // The game logic outlives this run: the listener goes with it.
+    _keysListener = {*logic, logic->collectKeyEvent, [this](engine::SceneObject*) { ++_keys; }};
+}
+
+bool StageRunner::Frame() {
+    if (_ended) {
+        // The screens that come up after the ending, while frames go on.
+        if (engine::Time::FrameTime() >= _settings.continueUntil || engine::Application::IsQuitRequested()) return false;
+        if (_settings.presses)
+            if (auto object = _settings.presses->Due(engine::Time::FrameTime())) PressObject(*object);
+        _session.Step();
+        for (std::string& s : _watch.Look()) _screens.push_back(std::move(s));
+        return true;
+    }
+    if (engine::Time::FrameTime() >= _settings.maxGameSeconds) return End();
+    // Taps come first in a frame, as the platform's input does; recorded taps are at game times.
+    if (_settings.taps && _settings.taps->TapDue(engine::Time::FrameTime())) Tap();
+    if (_settings.presses)
+        if (auto object = _settings.presses->Due(engine::Time::FrameTime())) PressObject(*object);
+    if (_bot && _readyTime >= 0 && _bot->WantsTap()) Tap();
+    _session.Step();
+    if (_startedDue) {
+        _startedDue = false;
+        _settings.onStarted();
+    }
+    _state = GameLogic::GetGameState();
+    if (_state == GameState::WaitInput && _readyTime < 0) {
+        _readyTime = engine::Time::FrameTime();
+        if (_bot) _bot->OnLevelReady();
+        _startedDue = static_cast<bool>(_settings.onStarted);
+    }
+    if (_readyTime >= 0 && (_state == GameState::WinLevel || _state == GameState::Loose)) return End();
+    if (engine::Application::IsQuitRequested()) return End();
     // A scene of the content that is no stage (the game scene, the boot scene) is activated
     // without a stage component: nothing could ever be played, so that is the caller's mistake.
-    game::LevelManager* levels = game::LevelManager::Instance();
-    GameLogic* logic = GameLogic::Instance();
-    int keys = 0;
-    // The game logic outlives this run: the listener goes with it.
-    engine::ScopedListener<engine::SceneObject*> keysListener(*logic, logic->collectKeyEvent,
-                                                              [&keys](engine::SceneObject*) { ++keys; });
+    if (game::LevelManager::Instance()->ActivatedWithoutStage()) throw std::runtime_error("'" + _settings.stage + "' is not a stage: it has no object with a stage component");
+    return true;
+}
 
-    double readyTime = -1;
-    GameState state = GameState::Halted;
-    bool startedDue = false;
-    while (engine::Time::FrameTime() < _settings.maxGameSeconds) {
-        // Taps come first in a frame, as the platform's input does; recorded taps are at game times.
-        if (_settings.taps && _settings.taps->TapDue(engine::Time::FrameTime())) Tap();
-        if (_settings.presses)
-            if (auto object = _settings.presses->Due(engine::Time::FrameTime())) PressObject(*object);
-        if (_bot && readyTime >= 0 && _bot->WantsTap()) Tap();
-        _session.Step();
-        if (startedDue) {
-            startedDue = false;
-            _settings.onStarted();
-        }
-        state = GameLogic::GetGameState();
-        if (state == GameState::WaitInput && readyTime < 0) {
-            readyTime = engine::Time::FrameTime();
-            if (_bot) _bot->OnLevelReady();
-            startedDue = static_cast<bool>(_settings.onStarted);
-        }
-        if (readyTime >= 0 && (state == GameState::WinLevel || state == GameState::Loose)) break;
-        if (engine::Application::IsQuitRequested()) break;
-        if (levels->ActivatedWithoutStage()) throw std::runtime_error("'" + _settings.stage + "' is not a stage: it has no object with a stage component");
-    }
-    double endTime = engine::Time::FrameTime();
-    // The screens that come up after the ending, while frames go on.
-    ScreenWatch watch;
-    std::vector<std::string> screens = watch.Look();
-    while (engine::Time::FrameTime() < _settings.continueUntil && !engine::Application::IsQuitRequested()) {
-        if (_settings.presses)
-            if (auto object = _settings.presses->Due(engine::Time::FrameTime())) PressObject(*object);
-        _session.Step();
-        for (std::string& s : watch.Look()) screens.push_back(std::move(s));
-    }
+// The play is over (ended, out of time or quit); frames may go on for what comes after it.
+bool StageRunner::End() {
+    _ended = true;
+    _endTime = engine::Time::FrameTime();
+    _screens = _watch.Look();
+    return engine::Time::FrameTime() < _settings.continueUntil && !engine::Application::IsQuitRequested();
+}
 
+LevelReport StageRunner::Finish() {
+    if (!_ended) End();
     LevelReport report;
     report.scene = _settings.stage;
     game::Level* level = game::LevelManager::CurrentLevel();
     report.type = level ? game::ToString(level->levelType) : "Simple";
     game::ParseSceneLevelNumber(_settings.stage, report.number);
     report.throws = GameLogic::ThrownCount();
-    report.coins = logic->GetCollectedCoinCount();
-    report.keys = keys;
-    report.gameSeconds = readyTime >= 0 ? endTime - readyTime : 0;
-    report.screens = std::move(screens);
-    if (state == GameState::WinLevel) {
+    report.coins = GameLogic::Instance()->GetCollectedCoinCount();
+    report.keys = _keys;
+    report.gameSeconds = _readyTime >= 0 ? _endTime - _readyTime : 0;
+    report.screens = std::move(_screens);
+    if (_state == GameState::WinLevel) {
         report.result = "won";
-    } else if (state == GameState::Loose) {
+    } else if (_state == GameState::Loose) {
         report.result = "lost";
-        report.looseDesc = logic->LooseDesc();
+        report.looseDesc = GameLogic::Instance()->LooseDesc();
     } else {
         report.result = "unfinished";
     }

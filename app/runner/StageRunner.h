@@ -10,10 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "core/GameStates.h"
+#include "engine/DesignerEvent.h"
 #include "runner/GameSession.h"
 #include "runner/PressScript.h"
 #include "runner/Report.h"
+#include "runner/ScreenWatch.h"
 #include "runner/TapScript.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace game {
+class Level;
+}
 
 namespace runner {
 
@@ -43,13 +53,31 @@ public:
     // Plays until the level has ended (won or lost) or the time runs out. Throws
     // std::runtime_error when the stage cannot be played at all (not in the content ...).
     LevelReport Run();
+    // The same play a frame at a time, for a platform whose own loop calls the game once a frame
+    // (the browser's): Start, then Frame until it says the play is over, then Finish for the
+    // report. Run is exactly these three.
+    void Start();
+    bool Frame();
+    LevelReport Finish();
 
 private:
     void Tap();
+    bool End();
     GameSession& _session;
     std::vector<double> _tapTimes;
     StageSettings _settings;
     std::unique_ptr<Bot> _bot;
+
+    // Where the play is between two frames.
+    int _keys = 0;
+    double _readyTime = -1;
+    double _endTime = 0;
+    game::GameState _state = game::GameState::Halted;
+    bool _startedDue = false;
+    bool _ended = false;
+    ScreenWatch _watch;
+    std::vector<std::string> _screens;
+    engine::ScopedListener<engine::SceneObject*> _keysListener;
 };
 
 }  // namespace runner

@@ -12,7 +12,20 @@
 // Awaiting another Coroutine runs it as a sub-step and continues when it has finished.
 // It is stopped, and its frame freed, when the owner is destroyed or its object deactivated,
 // or by StopCoroutine. An exception that escapes it is logged and ends it.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// A C++ library that has coroutines only as a technical specification (the browser build's)
+// keeps them in std::experimental: the names this engine uses are brought into std.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>

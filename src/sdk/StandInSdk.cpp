@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/Time.h"
+#include "engine/platform/Threads.h"
 
 namespace sdk {
 
@@ -31,7 +32,11 @@ void StandInSdk::Initialize(const VelorConfig& config) {
     _initializeCalled = true;
     spdlog::info("publisher SDK (stand-in): starting, application key {}, rewarded adverts {}",
                  config.appKey.empty() ? "not set" : "set", ToString(_settings.advertPolicy));
-    _loader = std::thread([this] { LoadRemoteConfiguration(); });
+    // Without threads (the browser build) the configuration is read here; it is a small file.
+    if constexpr (engine::THREADS_AVAILABLE)
+        _loader = std::thread([this] { LoadRemoteConfiguration(); });
+    else
+        LoadRemoteConfiguration();
 }
 
 bool StandInSdk::IsInitialized() const { return _initialized.load(std::memory_order_acquire); }

@@ -20,7 +20,7 @@
 // The wrapper keeps the address of the event it was added to and is only called by that event's
 // Invoke; events are fields of components, which are never copied or moved.
 #include <array>
-#include <compare>
+#include <tuple>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,7 +54,11 @@ public:
     // A key equal to no other key of the run.
     static ActionKey Unique();
 
-    friend auto operator<=>(const ActionKey&, const ActionKey&) = default;
+    // Keys order by target, handler, tag and kind, field by field. Written out rather than a
+    // defaulted <=>: not every C++ library orders a std::array with <=> yet.
+    friend bool operator<(const ActionKey& a, const ActionKey& b) {
+        return std::tie(a._target, a._handler, a._tag, a._kind) < std::tie(b._target, b._handler, b._tag, b._kind);
+    }
     friend bool operator==(const ActionKey&, const ActionKey&) = default;
 
 private:

@@ -15,27 +15,36 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/data/JsonFile.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
-// One background thread that reads and parses files in the order asked.
+// One background thread that reads and parses files in the order asked. Without threads (the
+// browser build) a file is parsed when it is asked for; the load still completes on a later
+// frame, as it does with the thread.
 class Assets::Worker {
 public:
-    Worker() : _thread([this] { Run(); }) {}
+    Worker() {
+        if constexpr (THREADS_AVAILABLE) _thread = std::thread([this] { Run(); });
+    }
     ~Worker() {
         {
             std::lock_guard lock(_mutex);
             _stop = true;
         }
         _wake.notify_all();
-        _thread.join();
+        if (_thread.joinable()) _thread.join();
     }
     std::future<data::SceneData> Parse(fs::path path, std::string source) {
         auto task = std::make_shared<std::packaged_task<data::SceneData()>>(
             [path = std::move(path), source = std::move(source)] { return data::ParseSceneFile(path.string(), source); });
         auto future = task->get_future();
+        if constexpr (!THREADS_AVAILABLE) {
+            (*task)();
+            return future;
+        }
         {
             std::lock_guard lock(_mutex);
             _jobs.push_back([task] { (*task)(); });

@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 
@@ -317,7 +318,8 @@ void Scheduler::StopWorkers() {
 
 void Scheduler::SetWorkers(int workers) {
     StopWorkers();
-    _workers = std::max(0, workers);
+    // Without threads every job runs on the main thread, whatever was asked for.
+    _workers = THREADS_AVAILABLE ? std::max(0, workers) : 0;
     for (int i = 0; i < _workers; ++i) _threads.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -384,6 +386,7 @@ void Jobs::CompleteAll() { Scheduler::Get().CompleteAll(); }
 int Jobs::SleepingWorkers() { return Scheduler::Get().Sleeping(); }
 
 int Jobs::DefaultWorkerCount() {
+    if constexpr (!THREADS_AVAILABLE) return 0;
     int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores - 1, 0, MAX_DEFAULT_WORKERS);
 }

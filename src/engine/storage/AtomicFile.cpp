@@ -108,9 +108,12 @@ bool AtomicFile::MakeBackup() const {
     // A second name for the current file costs no copy and no flush of data.
     if (::link(_path.c_str(), staged.c_str()) != 0) {
         if (errno == ENOENT) return true;  // Nothing to back up yet.
-        // File systems without hard links (FAT and the like): copy instead.
+        // File systems without hard links (FAT, the browser's files in memory): copy instead;
+        // they may say so before they look for the file, so a missing one is found here.
         std::string text, why;
-        if (ReadWhole(_path, text, why) != FileRead::Ok) return false;
+        FileRead read = ReadWhole(_path, text, why);
+        if (read == FileRead::Missing) return true;
+        if (read != FileRead::Ok) return false;
         if (!WriteDurably(staged, text)) return false;
     }
     if (::rename(staged.c_str(), backup.c_str()) != 0) {
