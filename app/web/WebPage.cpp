@@ -34,9 +34,13 @@ EM_JS(void, JsInstallPageHooks, (), {
     });
 });
 
+// Leaving waits for the copy of the saved files to the browser's storage that may be under way:
+// a page that goes while it runs loses what was being copied.
 EM_JS(void, JsLeavePage, (), {
     Module["rinkrelayLeaving"] = true;
-    history.go(-2);
+    var leave = function() { history.go(-2); };
+    if (Module["rinkrelaySyncing"]) Module["rinkrelayAfterSync"] = leave;
+    else leave();
 });
 // clang-format on
 

@@ -26,6 +26,10 @@ EM_JS(void, JsPersistSavedFiles, (), {
             if (Module["rinkrelaySyncAgain"]) {
                 Module["rinkrelaySyncAgain"] = false;
                 persist();
+            } else if (Module["rinkrelayAfterSync"]) {
+                var then = Module["rinkrelayAfterSync"];
+                Module["rinkrelayAfterSync"] = null;
+                then();
             }
         });
     };

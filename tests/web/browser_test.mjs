@@ -24,6 +24,8 @@ if (!webArg || !workDir) {
 }
 const webDir = path.resolve(webArg);
 const PAGE_SECONDS = 240;
+// Touches on the stage before the back gesture: enough for a throw, too few to end it.
+const TOUCHES = 3;
 // The phone's pixels per CSS pixel (software GL draws every one of them: 1 keeps the test quick).
 const DENSITY = Number(process.env.RR_WEB_DENSITY || 1);
 const failures = [];
@@ -129,14 +131,20 @@ async function playPage(browser, query, whilePlaying, watchLines) {
   await page("Log.enable");
   await page("Page.enable");
   await page("Page.navigate", { url: `${origin}/index.html?${query}` });
-  if (whilePlaying) whilePlaying(page, () => report !== null);
+  const alongside = whilePlaying ? whilePlaying(page, () => report !== null) : Promise.resolve();
   while (!(report && savedAfterReport) && Date.now() - started < PAGE_SECONDS * 1000) {
     // A page that cannot load or start says so at once: no need to wait out the time.
     if (!report && errors.some((e) => /stopped|cannot start|Aborted|404|Failed to load/.test(e))) break;
     await new Promise((r) => setTimeout(r, 200));
   }
-  const shot = await page("Page.captureScreenshot", { format: "png" });
-  return { report, reportAt, savedAfterReport, errors, lines, png: Buffer.from(shot.data, "base64"), seconds: (Date.now() - started) / 1000 };
+  // What ran alongside the page ends before the browser may be closed under it.
+  await Promise.race([alongside, new Promise((r) => setTimeout(r, 15000))]);
+  // A page that has left (the quit) has nothing to show.
+  let png = null;
+  try {
+    png = Buffer.from((await page("Page.captureScreenshot", { format: "png" })).data, "base64");
+  } catch { /* left */ }
+  return { report, reportAt, savedAfterReport, errors, lines, png, seconds: (Date.now() - started) / 1000 };
 }
 
 // ---- The screenshot: size and whether anything is drawn -------------------------------------
@@ -185,14 +193,15 @@ try {
   let browser = await openBrowser(profile);
   const first = await playPage(browser, query);
   await browser.close();
-  fs.writeFileSync(path.join(workDir, "first.png"), first.png);
+  check(first.png !== null, "the first load's page can be drawn");
+  if (first.png) fs.writeFileSync(path.join(workDir, "first.png"), first.png);
   fs.writeFileSync(path.join(workDir, "first-console.txt"), first.lines.join("\n") + "\n");
   check(first.report !== null, `the first load reports its run (in ${first.seconds.toFixed(0)} s)`);
   const level = first.report?.levels?.[0];
   check(level?.result === "won", `the bot won the first level (${level ? `${level.scene}: ${level.result} in ${level.throws} throws` : "no level"})`);
   check(first.errors.length === 0, `no console errors on the first load${first.errors.length ? ": " + first.errors.slice(0, 5).join(" | ") : ""}`);
   check(first.savedAfterReport, "the progress was copied to the browser's storage after the run");
-  const image = decodePng(first.png);
+  const image = first.png ? decodePng(first.png) : { width: 0, height: 0, channels: 3, pixels: Buffer.alloc(0) };
   check(image.height > image.width && image.width >= 450 * DENSITY,
         `the picture is upright and fills the phone's screen (${image.width}x${image.height})`);
   const colours = colourCount(image);
@@ -227,28 +236,36 @@ try {
         `the second load's level follows the first's (${level?.number} then ${next?.number})`);
   check(second.errors.length === 0, `no console errors on the second load${second.errors.length ? ": " + second.errors.slice(0, 5).join(" | ") : ""}`);
 
-  // A finger on the screen throws, as on a phone: one stage without the bot, touched now and
-  // then; then the browser's back gesture twice in a moment, the game's back key, quits the run.
+  // A phone's life, one stage without the bot: the page hidden while in play (a phone may end
+  // the tab next) copies the progress at once; a finger on the screen throws; then the
+  // browser's back gesture twice in a moment, the game's back key, quits the run. Each step
+  // waits for the one before it, so a stage won early by the touches cannot skip the hide.
   browser = await openBrowser(path.join(workDir, "profile-touch"));
-  let backAt = 0, savedOnHide = 0, savedLines = () => 0;
+  let backAt = 0, savedOnHide = -1, touches = 0, pageLines = [];
+  const savedLines = () => pageLines.filter((l) => l === "rinkrelay-saved").length;
+  const until = async (ok, ms) => {
+    for (const end = Date.now() + ms; !ok() && Date.now() < end;) await new Promise((r) => setTimeout(r, 100));
+    return ok();
+  };
   const touch = async (page, over) => {
-    for (let i = 0; i < 10 && !over(); ++i) {
-      await new Promise((r) => setTimeout(r, 500));
-      const point = [{ x: 225, y: 500 }];
-      try {
+    try {
+      if (!await until(() => pageLines.some((l) => l.includes("first frame")), PAGE_SECONDS * 1000)) return;
+      // The camera comes down onto the stage first.
+      await new Promise((r) => setTimeout(r, 1500));
+      if (over()) return;
+      const savedBefore = savedLines();
+      await page("Runtime.evaluate", { expression: "window.dispatchEvent(new Event('pagehide'))" });
+      await until(() => savedLines() > savedBefore, 10000);
+      savedOnHide = savedLines() - savedBefore;
+      for (; touches < TOUCHES && !over(); ++touches) {
+        await new Promise((r) => setTimeout(r, 500));
+        const point = [{ x: 225, y: 500 }];
         await page("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });
         await page("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-      } catch { return; }
-    }
-    // The page being hidden (a phone may end the tab next) takes the browser's copy at once.
-    const savedBefore = savedLines();
-    try {
-      await page("Runtime.evaluate", { expression: "window.dispatchEvent(new Event('pagehide'))" });
-      await new Promise((r) => setTimeout(r, 1000));
-    } catch { return; }
-    savedOnHide = savedLines() - savedBefore;
-    backAt = Date.now();
-    try {
+      }
+      await new Promise((r) => setTimeout(r, 500));
+      if (over()) return;
+      backAt = Date.now();
       // The second back only once the page has put its entry back (else it leaves the page).
       const back = "new Promise((done) => { addEventListener('popstate', () => setTimeout(done, 0), { once: true }); history.back(); })";
       await page("Runtime.evaluate", { expression: back, awaitPromise: true });
@@ -256,17 +273,19 @@ try {
     } catch { /* the page went */ }
   };
   const touched = await playPage(browser, "stage=level_0010&seed=3&seconds=120&loop=timer", touch,
-                                (lines) => { savedLines = () => lines.filter((l) => l === "rinkrelay-saved").length; });
+                                (lines) => { pageLines = lines; });
   await browser.close();
   const played = touched.report?.levels?.[0];
-  check(played !== undefined && played.throws > 0, `touches on the canvas throw the puck (${played ? `${played.throws} throws, ${played.result}` : "no report"})`);
-  check(savedOnHide > 0, "hiding the page copies the progress to the browser's storage at once");
-  const quitSeconds = touched.report ? (touched.reportAt - backAt) / 1000 : Infinity;
-  // Touches may win the stage before the gesture: then there is nothing left to quit.
-  if (played && played.result !== "unfinished" && quitSeconds < 0)
-    console.log(`(the touches ${played.result} the stage before the back gesture: its quit is not seen this time)`);
+  check(played !== undefined && played.throws > 0, `touches on the canvas throw the puck (${played ? `${played.throws} throws in ${touches} touches, ${played.result}` : "no report"})`);
+  check(savedOnHide > 0, `hiding the page copies the progress to the browser's storage at once${savedOnHide < 0 ? " (the stage ended before it was hidden)" : ""}`);
+  const quitSeconds = touched.report && backAt > 0 ? (touched.reportAt - backAt) / 1000 : Infinity;
+  // Touches may end the stage before the gesture: then there is nothing left to quit.
+  if (played && played.result !== "unfinished")
+    console.log(`(the touches ${played.result} the stage ${backAt ? "as" : "before"} the back gesture came: its quit is not seen this time)`);
   else
-    check(backAt > 0 && quitSeconds >= 0 && quitSeconds < 10, `the back gesture twice quits the game (${Number.isFinite(quitSeconds) ? quitSeconds.toFixed(1) + " s after it" : "it did not"})`);
+    check(quitSeconds >= 0 && quitSeconds < 10,
+          `the back gesture twice quits the game (${Number.isFinite(quitSeconds) ? quitSeconds.toFixed(1) + " s after it" : "it did not"}${played ? ", " + played.result : ""})`);
+  check(touched.savedAfterReport, "the progress is copied to the browser's storage before the page is left");
   check(touched.errors.length === 0, `no console errors when touched${touched.errors.length ? ": " + touched.errors.slice(0, 5).join(" | ") : ""}`);
 } catch (e) {
   console.error(e.stack || String(e));
