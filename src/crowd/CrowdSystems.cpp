@@ -29,6 +29,20 @@ Entity FirstRequest(EntityManager& em) {
     return em.At(pool->Indices().front());
 }
 
+// One viewer's step, inlined into the stands' loop (a call per viewer costs a third of it).
+inline float JumpStep(ViewerData& v, float unitDistance, float deltaTime) {
+    v.unitDistance = unitDistance;
+    v.time = std::max(std::min(v.time + deltaTime * static_cast<float>(v.direction), v.duration), 0.0f);
+    // The ease-out cubic: 0 at rest, 1 at the top.
+    const float phase = v.duration > 0 ? v.time / v.duration - 1.0f : 0.0f;
+    v.progress = phase * phase * phase + 1.0f;
+    // The limits above make the turning values exact.
+    if (v.direction == -1 && std::abs(v.time) < FLT_MIN) v.direction = 1;
+    if (v.direction == 1 && std::abs(v.time - v.duration) < FLT_MIN) v.direction = -1;
+    const float strength = v.jumpStrength.max + (v.jumpStrength.min - v.jumpStrength.max) * v.unitDistance;
+    return v.startPosY + v.size + strength * v.height * v.progress;
+}
+
 }  // namespace
 
 // ---- Spawning ---------------------------------------------------------------------------------
@@ -125,15 +139,7 @@ float CrowdJumpSystem::Jump(ViewerData& v, float distance, float reference, floa
 }
 
 float CrowdJumpSystem::Jump(ViewerData& v, float unitDistance, float deltaTime) {
-    v.unitDistance = unitDistance;
-    v.time = std::max(std::min(v.time + deltaTime * static_cast<float>(v.direction), v.duration), 0.0f);
-    const double phase = v.duration > 0 ? static_cast<double>(v.time) / static_cast<double>(v.duration) - 1.0 : 0.0;
-    v.progress = static_cast<float>(phase * phase * phase + 1.0);
-    // The limits above make the turning values exact.
-    if (v.direction == -1 && std::abs(v.time) < FLT_MIN) v.direction = 1;
-    if (v.direction == 1 && std::abs(v.time - v.duration) < FLT_MIN) v.direction = -1;
-    const float strength = v.jumpStrength.max + (v.jumpStrength.min - v.jumpStrength.max) * v.unitDistance;
-    return v.startPosY + v.size + strength * v.height * v.progress;
+    return JumpStep(v, unitDistance, deltaTime);
 }
 
 void CrowdJumpSystem::OnUpdate(EntityWorld& world) {
@@ -149,7 +155,7 @@ void CrowdJumpSystem::Schedule(EntityWorld& world, float distance, float referen
     // The same for every viewer this frame: worked out once.
     const float dt = world.DeltaTime(), unit = UnitDistance(distance, reference);
     world.AddDependency(EntityJobs::ScheduleForEachOf<ViewerData, Position>(
-        world.Entities(), 1024, [unit, dt](Entity, ViewerData& v, Position& p) { p.value.y = Jump(v, unit, dt); },
+        world.Entities(), BATCH, [unit, dt](Entity, ViewerData& v, Position& p) { p.value.y = JumpStep(v, unit, dt); },
         world.Dependency()));
 }
 

@@ -53,6 +53,11 @@ private:
 class CrowdJumpSystem final : public engine::ecs::EntitySystem {
 public:
     static constexpr int ORDER = 300;
+    // Viewers a batch: below it the stands are jumped on the frame's own thread. Measured with
+    // CrowdJumpAndShadow on 4 cores: 10,000 viewers cut into batches of 1,024 or 4,096 took 1.7
+    // to 2.4 times as long on 3 workers as inline; 100,000 in batches of 16,384 take 0.7 times
+    // as long. A stage seats a few hundred, so a real frame always jumps them inline.
+    static constexpr std::size_t BATCH = 16384;
     int Order() const override { return ORDER; }
     const char* Name() const override { return "CrowdJumpSystem"; }
     void OnUpdate(engine::ecs::EntityWorld& world) override;
@@ -74,7 +79,9 @@ public:
 class CrowdShadowScaleSystem final : public engine::ecs::EntitySystem {
 public:
     static constexpr int ORDER = 400;
-    static constexpr std::size_t BATCH = 32;
+    // Cut as the jump is (the same viewers, the same batches): each range of shadows is scaled
+    // on the thread that has just jumped its viewers.
+    static constexpr std::size_t BATCH = CrowdJumpSystem::BATCH;
     int Order() const override { return ORDER; }
     const char* Name() const override { return "CrowdShadowScaleSystem"; }
     void OnUpdate(engine::ecs::EntityWorld& world) override;

@@ -18,9 +18,13 @@ namespace engine {
 namespace detail {
 
 // One scheduled job, kept in the scheduler's pool and reused. Its indices are cut into
-// `chunks` ranges of `chunkSize`; whoever is free (a worker, or the main thread while it waits)
-// claims the next range. Everything but the function's own run is guarded by the scheduler's
-// lock, so once `done` is set no thread touches the state again and the main thread may reuse it.
+// `chunks` ranges of `chunkSize`. Each thread has its own chunks: chunk c belongs to thread
+// c % threads (the main thread is thread 0), so a job that runs every frame over the same
+// elements finds each range in the cache of the core that ran it the frame before, and a job
+// over the same elements that depends on it (cut the same way) finds what that one just wrote.
+// A thread out of its own chunks takes another's, from the far end. Everything but the
+// function's own run is guarded by the scheduler's lock, so once `done` is set no thread touches
+// the state again and the main thread may reuse it.
 struct JobState {
     alignas(std::max_align_t) unsigned char function[JOB_FUNCTION_SIZE];
     RunRange run = nullptr;
@@ -29,8 +33,9 @@ struct JobState {
     std::size_t count = 0;
     std::size_t chunkSize = 0;
     std::size_t chunks = 0;
-    std::size_t nextChunk = 0;
+    std::size_t claimedChunks = 0;
     std::size_t doneChunks = 0;
+    std::vector<std::uint8_t> claimed;  // per chunk; the capacity is kept
     int waiting = 0;                     // unfinished jobs it depends on
     std::vector<JobState*> dependents;   // launched when this one is done; the capacity is kept
     JobState* nextReady = nullptr;       // the queue of jobs with chunks left to claim
@@ -54,6 +59,10 @@ namespace {
 
 using detail::JobAccess;
 using detail::JobState;
+
+// The thread running this code: 0 the main thread (and any other that is not a worker), 1... the
+// workers.
+thread_local int t_threadSlot = 0;
 
 // Chunks per thread: a few, so that a thread slowed by the machine does not hold up the job,
 // but not so many that claiming them costs.
@@ -108,10 +117,13 @@ private:
         JobState* job = nullptr;
         std::size_t index = 0;
     };
+    // The chunk of `s` that `slot` should run next: one of its own, else another's from the far
+    // end; chunks() when none is left.
+    std::size_t PickChunk(const JobState& s, int slot) const;
 
     Scheduler() { SetWorkers(Jobs::DefaultWorkerCount()); }
     void StopWorkers();
-    void WorkerLoop();
+    void WorkerLoop(int slot);
     JobState* Take();
     void Recycle(JobState* s);
     void SweepFinished();
@@ -192,8 +204,9 @@ JobHandle Scheduler::Launch(detail::RunRange run, detail::DestroyFunction destro
     std::size_t batches = (count + batch - 1) / batch;
     s->chunkSize = s->chunks ? (batches + s->chunks - 1) / s->chunks * batch : 0;
     if (s->chunkSize) s->chunks = (count + s->chunkSize - 1) / s->chunkSize;
-    s->nextChunk = 0;
+    s->claimedChunks = 0;
     s->doneChunks = 0;
+    s->claimed.assign(s->chunks, 0);
     s->nextReady = nullptr;
     s->done.store(false, std::memory_order_relaxed);
     _inFlight.push_back(s);
@@ -234,11 +247,23 @@ void Scheduler::Finish(JobState* s) {
     _finished.notify_all();
 }
 
+std::size_t Scheduler::PickChunk(const JobState& s, int slot) const {
+    const std::size_t threads = static_cast<std::size_t>(_workers) + 1;
+    for (std::size_t c = static_cast<std::size_t>(slot) % threads; c < s.chunks; c += threads)
+        if (!s.claimed[c]) return c;
+    for (std::size_t c = s.chunks; c-- > 0;)
+        if (!s.claimed[c]) return c;
+    return s.chunks;
+}
+
 bool Scheduler::Claim(Chunk& out) {
+    // The oldest ready job first: the ones launched later may depend on it.
     JobState* s = _readyHead;
     if (!s) return false;
-    out = Chunk{s, s->nextChunk++};
-    if (s->nextChunk == s->chunks) {
+    std::size_t c = PickChunk(*s, t_threadSlot);
+    s->claimed[c] = 1;
+    out = Chunk{s, c};
+    if (++s->claimedChunks == s->chunks) {
         _readyHead = s->nextReady;
         if (!_readyHead) {
             _readyTail = nullptr;
@@ -259,7 +284,8 @@ void Scheduler::RunChunk(std::unique_lock<std::mutex>& lock, const Chunk& c) {
     if (++s->doneChunks == s->chunks) Finish(s);
 }
 
-void Scheduler::WorkerLoop() {
+void Scheduler::WorkerLoop(int slot) {
+    t_threadSlot = slot;
     std::unique_lock lock(_mutex);
     for (;;) {
         if (!_readyHead && !_stopping) {
@@ -320,7 +346,7 @@ void Scheduler::SetWorkers(int workers) {
     StopWorkers();
     // Without threads every job runs on the main thread, whatever was asked for.
     _workers = THREADS_AVAILABLE ? std::max(0, workers) : 0;
-    for (int i = 0; i < _workers; ++i) _threads.emplace_back([this] { WorkerLoop(); });
+    for (int i = 0; i < _workers; ++i) _threads.emplace_back([this, i] { WorkerLoop(i + 1); });
 }
 
 }  // namespace
