@@ -71,11 +71,8 @@ BENCHMARK(BM_ObstacleJobs)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-// The same with a finer grain (the second argument): what workers could win below the default.
-// On a 15-core machine workers win little here (about 0.9x of inline at 64 or 128 a batch), and
-// the same with chunks claimed without the scheduler's lock: the elements themselves run several
-// times slower on worker threads than on the main thread, so the limit is the nodes' memory moving
-// between cores, not the scheduling.
+// The same at other grains (the second argument): where workers start to win. Each thread
+// runs the same ranges frame after frame, so the nodes stay in its core's cache.
 void BM_ObstacleJobsByGrain(benchmark::State& state) { ObstacleJobs(state, 1000, static_cast<std::size_t>(state.range(1))); }
 BENCHMARK(BM_ObstacleJobsByGrain)
     ->Args({0, 128})

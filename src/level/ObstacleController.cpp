@@ -1,6 +1,7 @@
 #include "level/ObstacleController.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <spdlog/spdlog.h>
 
@@ -59,44 +60,31 @@ void ObstacleController::LateUpdate() {
 
 void ObstacleController::MoveAll(float time, float deltaTime, std::size_t batch) {
     if (_transformAccessArray.Empty() || !_obstaclesSettings) return;
-    ReadPoses();
-    const std::size_t count = std::min(_poseNodes.size(), _obstaclesSettings->size());
-    MoveJob move{time, _obstaclesSettings->data(), _positions.data()};
-    RotateJob rotate{deltaTime, _obstaclesSettings->data(), _rotations.data()};
-    _moveHandle = engine::Jobs::ScheduleParallelFor(count, batch, [move, rotate](std::size_t i) {
+    const std::size_t count = std::min(_transformAccessArray.Size(), _obstaclesSettings->size());
+    _positions.resize(count);
+    _rotations.resize(count);
+    const engine::TransformAccessArray* nodes = &_transformAccessArray;
+    const ObstacleSettings* settings = _obstaclesSettings->data();
+    MoveJob move{time, settings, _positions.data()};
+    RotateJob rotate{deltaTime, settings, _rotations.data()};
+    // An obstacle inside another would be written by two threads (the outer one marks the
+    // inner one's pose as changed): such a set moves on this thread alone.
+    if (_nested) batch = std::max(batch, count);
+    _moveHandle = engine::Jobs::ScheduleParallelFor(count, batch, [nodes, settings, move, rotate](std::size_t i) {
+        engine::SceneObject* o = nodes->Get(i);
+        if (!o || settings[i].isPaused) return;
+        engine::Node& n = o->GetNode();
+        rotate.rotations[i] = n.LocalRotation();
         move.Execute(i);
         rotate.Execute(i);
+        n.SetLocalPose(move.positions[i], rotate.rotations[i]);
     });
     CompleteJobs();
-    WritePoses();
 }
 
 void ObstacleController::CompleteJobs() {
     _rotateHandle.Complete();  // and through it the move job it waits for
     _moveHandle.Complete();
-}
-
-// The nodes are resolved and their rotations read here, on the main thread, so that the jobs
-// read nothing but the arrays.
-void ObstacleController::ReadPoses() {
-    const std::size_t count = _transformAccessArray.Size();
-    _poseNodes.resize(count);
-    _positions.resize(count);
-    _rotations.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        engine::SceneObject* o = _transformAccessArray.Get(i);
-        engine::Node* n = o ? &o->GetNode() : nullptr;
-        _poseNodes[i] = n;
-        if (n) _rotations[i] = n->LocalRotation();
-    }
-}
-
-void ObstacleController::WritePoses() {
-    const SettingsArray& settings = *_obstaclesSettings;
-    const std::size_t count = std::min(_poseNodes.size(), settings.size());
-    for (std::size_t i = 0; i < count; ++i)
-        if (engine::Node* n = _poseNodes[i]; n && !settings[i].isPaused)
-            n->SetLocalPose(_positions[i], _rotations[i]);
 }
 
 void ObstacleController::SetObstacles() {
@@ -113,7 +101,18 @@ void ObstacleController::SetObstacles() {
         settings->push_back(o.second);
     }
     _obstaclesSettings = std::move(settings);
+    _nested = AnyInsideAnother(nodes);
     _transformAccessArray = engine::TransformAccessArray(std::move(nodes));
+}
+
+bool ObstacleController::AnyInsideAnother(const engine::TransformAccessArray::List& objects) {
+    std::unordered_set<const engine::Node*> registered;
+    for (const auto& ref : objects)
+        if (const engine::SceneObject* o = ref.Get()) registered.insert(&o->GetNode());
+    for (const engine::Node* n : registered)
+        for (const engine::Node* p = n->Parent(); p; p = p->Parent())
+            if (registered.count(p)) return true;
+    return false;
 }
 
 void ObstacleController::ChangeSettings() {

@@ -7,21 +7,18 @@
 // Per frame:
 //   Update       rebuilds the arrays if an obstacle registered, then the settings if some
 //                changed;
-//   LateUpdate   moves them all (MoveAll): takes each obstacle's local rotation from its node,
-//                runs MoveJob (the oscillation) and RotateJob (the spin) over the pose arrays,
-//                then writes the new poses to the nodes. From MOTION_BATCH obstacles on the
-//                arithmetic is spread over the job workers; everything is finished before
-//                anything is rendered.
+//   LateUpdate   moves them all (MoveAll): each element takes its obstacle's local rotation
+//                from the node, runs MoveJob (the oscillation) and RotateJob (the spin) into
+//                the pose arrays, and writes the new pose to the node. From MOTION_BATCH
+//                obstacles on the elements are spread over the job workers; everything is
+//                finished before anything is rendered.
 //
-// Why the jobs compute into arrays instead of writing the nodes themselves: the nodes are
-// scattered objects that the main thread reads and writes all frame long, so a worker that
-// wrote them pulled each node's memory (the node, its children, its life token) over from the
-// main thread's core and the main thread pulled it back afterwards. Laid out side by side, an
-// element's settings and pose are a fraction of a cache line, and the nodes are only ever
-// touched on the main thread (a read of the rotation before the jobs, one write of the pose
-// after), which also makes the inline run cheaper. The jobs' order is kept per element: the
-// position of the oscillation, then the spin of the rotation; neither reads the other's
-// result, so one pass does both.
+// Each element writes its own obstacle's node (and so marks its subtree's poses as changed),
+// nothing else; a set in which one obstacle is inside another is moved on the main thread
+// alone. The job system runs the same ranges of a job on the same threads frame after frame,
+// so each worker keeps its obstacles' nodes in its own cache. The jobs' order is kept per
+// element: the position of the oscillation, then the spin of the rotation; neither reads the
+// other's result, so one pass does both.
 //
 // Why all of it happens in LateUpdate rather than being scheduled in Update: between Update
 // and LateUpdate the main thread runs every other component's Update and the frame-clock
@@ -54,12 +51,9 @@ public:
 
     // The grain of the motion jobs: obstacles per batch. A job of one batch runs inline, so a
     // real stage's few dozen never wait for a worker. Measured with ObstacleControllerJobs and
-    // ObstacleControllerJobsByGrain in the benchmarks: with the poses in arrays a thousand
-    // obstacles take about 26 us inline (30 us with the jobs on the nodes), and on 4 cores
-    // workers won at most a fifth at any grain from 32 to 256, and lost on busy cores: an
-    // element's arithmetic (about 20 ns) is no more than the cost of its pose's cache line
-    // coming from the main thread and going back to it. So workers join only from the node
-    // jobs' grain on.
+    // ObstacleControllerJobsByGrain in the benchmarks on 4 cores: a thousand obstacles take
+    // about 25 us inline and 10.5 us on 3 workers at 256 a batch (13 us at 32 to 128, where
+    // the chunks are claimed more often); 40 take 1 us either way.
     static constexpr std::size_t MOTION_BATCH = engine::Jobs::DEFAULT_NODE_BATCH;
 
     // The oscillation of element i: its local position from the settings and the game time,
@@ -109,20 +103,19 @@ private:
     void ClearObstacles();
     void OnLevelEnd(LevelEndType type);
     void CompleteJobs();
-    void ReadPoses();
-    void WritePoses();
+    // Whether one of the objects is inside another (a descendant of its node).
+    static bool AnyInsideAnother(const engine::TransformAccessArray::List& objects);
     void Add(const std::string& key, Obstacle obstacle);
     void Change(const std::string& key, const ObstacleSettings& settings);
 
     bool _isObstacleAdded = false;
     bool _obstacleSettingsChanged = false;
+    bool _nested = false;  // an obstacle inside another: moved on the main thread alone
     engine::TransformAccessArray _transformAccessArray;
     // Shared with the jobs in flight, so replacing it can never pull it from under a worker.
     std::shared_ptr<SettingsArray> _obstaclesSettings;
-    // The poses the jobs work on, index-aligned with the arrays above and sized with them, so a
-    // frame allocates nothing: the nodes resolved this frame (null when gone), their new local
-    // positions and rotations.
-    std::vector<engine::Node*> _poseNodes;
+    // The poses the jobs work out, index-aligned with the arrays above and sized with them, so
+    // a frame allocates nothing: the new local positions and rotations.
     std::vector<engine::Vec3> _positions;
     std::vector<engine::Quat> _rotations;
     engine::JobHandle _moveHandle;

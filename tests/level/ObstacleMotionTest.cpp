@@ -192,6 +192,44 @@ std::vector<std::pair<Vec3, Quat>> PlayStage(int workers) {
     return out;
 }
 
+// Moving obstacles that carry moving obstacles of their own (a spinning arm with a swinging
+// gate on it): the inner ones move in their carrier's frame, the same on any number of threads.
+std::vector<std::pair<Vec3, Quat>> PlayNestedStage(int workers) {
+    engine::World::Get().Clear();
+    engine::Jobs::SetWorkerCount(workers);
+    engine::Loop run;
+    SceneObject* stage = SceneObject::Create("Stage");
+    std::vector<SceneObject*> obstacles;
+    for (int i = 0; i < 400; ++i) {
+        SceneObject* o = SceneObject::Create("Obstacle");
+        // Every second one rides on the one before it.
+        SceneObject* carrier = i % 2 ? obstacles.back() : stage;
+        o->GetNode().SetParent(&carrier->GetNode(), false);
+        o->GetNode().SetLocalPosition(Vec3(static_cast<float>(i % 20), 0, static_cast<float>(i / 20)));
+        auto* m = o->AddComponent<MoveObstacle>();
+        m->speed = 0.5f + 0.01f * static_cast<float>(i % 50);
+        m->amplitude = Vec3(1, 0, 0.5f);
+        m->angularSpeed = static_cast<float>(i % 7) * 30 - 90;
+        obstacles.push_back(o);
+    }
+    run.RunFrames(60);
+    std::vector<std::pair<Vec3, Quat>> out;
+    for (SceneObject* o : obstacles) out.emplace_back(o->GetNode().Position(), o->GetNode().Rotation());
+    engine::World::Get().Clear();
+    return out;
+}
+
+TEST_F(ObstacleMotionTest, ObstaclesOnMovingObstaclesMoveTheSameOnAnyNumberOfThreads) {
+    auto single = PlayNestedStage(0);
+    auto parallel = PlayNestedStage(3);
+    ASSERT_EQ(single.size(), parallel.size());
+    for (std::size_t i = 0; i < single.size(); ++i) {
+        ASSERT_EQ(single[i].first, parallel[i].first) << "obstacle " << i;
+        ASSERT_EQ(single[i].second, parallel[i].second) << "obstacle " << i;
+    }
+    EXPECT_NE(single[1].first, Vec3(1, 0, 0));  // the first rider did move
+}
+
 TEST_F(ObstacleMotionTest, ParallelAndSingleThreadedJobsGiveTheSameStage) {
     auto single = PlayStage(0);
     for (int workers : {1, 3}) {
@@ -206,9 +244,9 @@ TEST_F(ObstacleMotionTest, ParallelAndSingleThreadedJobsGiveTheSameStage) {
     EXPECT_NE(single[0].first, Vec3(0, 0, 80));  // they did move
 }
 
-// The jobs compute the poses into arrays cut into chunks and the poses are then written to the
-// nodes: each obstacle moves its own way here, so a pose computed for one element and written to
-// another shows, as does an element left out or spun twice at the edge of a chunk.
+// Each element works out its obstacle's pose and writes it to the node, the work cut into
+// chunks: each obstacle moves its own way here, so a pose computed for one element and written
+// to another shows, as does an element left out or spun twice at the edge of a chunk.
 class ObstacleChunksTest : public ObstacleMotionTest {
 protected:
     static ObstacleSettings SettingsOf(std::size_t i) {

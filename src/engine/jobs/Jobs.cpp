@@ -79,6 +79,19 @@ void Pause() {
 #endif
 }
 
+// The scheduler's lock is held for a few dozen instructions at a time. A thread that finds it
+// taken tries again for a while before it blocks: a blocked thread is put to sleep by the
+// system, and waking it costs more than the whole chunk it was about to run.
+constexpr int LOCK_TRIES = 256;
+
+void Acquire(std::unique_lock<std::mutex>& lock) {
+    for (int i = 0; i < LOCK_TRIES; ++i) {
+        if (lock.try_lock()) return;
+        Pause();
+    }
+    lock.lock();
+}
+
 // Spins until `ready()` or SPIN_BEFORE_SLEEP has passed; true when ready.
 template <class Ready>
 bool SpinFor(Ready ready) {
@@ -211,7 +224,8 @@ JobHandle Scheduler::Launch(detail::RunRange run, detail::DestroyFunction destro
     s->done.store(false, std::memory_order_relaxed);
     _inFlight.push_back(s);
     {
-        std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex, std::defer_lock);
+        Acquire(lock);
         s->waiting = 0;
         for (const JobHandle* d : deps) {
             JobState* ds = JobAccess::State(*d);
@@ -280,18 +294,19 @@ void Scheduler::RunChunk(std::unique_lock<std::mutex>& lock, const Chunk& c) {
     std::size_t end = std::min(s->count, begin + s->chunkSize);
     lock.unlock();
     s->run(s->function, begin, end);
-    lock.lock();
+    Acquire(lock);
     if (++s->doneChunks == s->chunks) Finish(s);
 }
 
 void Scheduler::WorkerLoop(int slot) {
     t_threadSlot = slot;
-    std::unique_lock lock(_mutex);
+    std::unique_lock lock(_mutex, std::defer_lock);
+    Acquire(lock);
     for (;;) {
         if (!_readyHead && !_stopping) {
             lock.unlock();
             SpinFor([this] { return _anyReady.load(std::memory_order_acquire) || _stop.load(std::memory_order_relaxed); });
-            lock.lock();
+            Acquire(lock);
             ++_sleeping;
             _work.wait(lock, [this] { return _stopping || _readyHead; });
             --_sleeping;
@@ -304,7 +319,8 @@ void Scheduler::WorkerLoop(int slot) {
 
 void Scheduler::Complete(JobState& s) {
     if (s.done.load(std::memory_order_acquire)) return;
-    std::unique_lock lock(_mutex);
+    std::unique_lock lock(_mutex, std::defer_lock);
+    Acquire(lock);
     while (!s.done.load(std::memory_order_relaxed)) {
         Chunk c;
         if (Claim(c)) {
@@ -316,7 +332,7 @@ void Scheduler::Complete(JobState& s) {
         SpinFor([this, &s] {
             return s.done.load(std::memory_order_acquire) || _anyReady.load(std::memory_order_acquire);
         });
-        lock.lock();
+        Acquire(lock);
         if (!s.done.load(std::memory_order_relaxed) && !_readyHead) _finished.wait(lock);
     }
 }

@@ -15,7 +15,10 @@
 // The batch size is the grain of the work: a job of no more than one batch is not worth a
 // worker's wake-up and runs at once on the scheduling thread, without allocating, before
 // ScheduleParallelFor returns (it gives back a completed handle). A larger job is cut into a
-// few chunks of whole batches, about as many as there are threads to run them. A scheduled
+// few chunks of whole batches, about as many as there are threads to run them; each thread runs
+// its own chunks first (the same ranges of a job of the same size every time, so a job over the
+// same elements each frame finds them in the cache of the core that ran them before), then
+// takes what is left of the others'. A scheduled
 // job keeps its function in pooled storage, so a steady frame schedules without allocating.
 // Workers sleep while there is no work; the main thread helps with the chunks while it waits.
 //
@@ -97,9 +100,10 @@ JobHandle Launch(Fn&& fn, std::size_t count, std::size_t batchSize, const JobHan
 class Jobs {
 public:
     // The grain of a node job: below it, handing the elements to workers costs more than their
-    // work. Measured with the obstacle motion (ObstacleJobs in the benchmarks): even 1,000
-    // obstacles (about 35 ns an element) ran no faster on workers than on the main thread.
-    static constexpr std::size_t DEFAULT_NODE_BATCH = 1024;
+    // work. Measured with the obstacle motion (ObstacleJobsByGrain in the benchmarks, 4 cores):
+    // 1,000 obstacles (about 75 ns an element) take 0.53 times as long on 3 workers at 256 a
+    // batch as inline, 0.55 at 64 and 0.57 at 128; 40 run inline.
+    static constexpr std::size_t DEFAULT_NODE_BATCH = 256;
 
     // Runs `fn(index)` for every index in [0, count), after `dependsOn` has completed.
     template <class Fn>
