@@ -11,7 +11,10 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "engine/physics/ChainCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "support/PhysicsStage.h"
 
@@ -133,5 +136,32 @@ void BM_BareBox2DStageStep(benchmark::State& state) {
     benchmark::DoNotOptimize(stage.puck->GetPosition());
 }
 BENCHMARK(BM_BareBox2DStageStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The casts the bot and the puck's path make over a stage with rounded boards (a loop of 160
+// segments round a 18 x 28 rink): 24 directions from the middle, 40 units long, each one going
+// the whole way across; the time is per cast.
+void BM_CircleCastAcrossRoundedBoards(benchmark::State& state) {
+    World::Get().Clear();
+    PhysicsWorld::Get().Reset();
+    std::vector<Vec3> loop;
+    constexpr int N = 160;
+    for (int i = 0; i < N; ++i) {
+        const float a = -6.2831853f * static_cast<float>(i) / N;
+        loop.push_back({9 * std::cos(a), 0, 14 * std::sin(a)});
+    }
+    SceneObject::Create("Boards")->AddComponent<ChainCollider>()->SetChain(loop, true);
+    PhysicsWorld::Get().Step(DT);
+    std::vector<Vec3> directions;
+    for (int k = 0; k < 24; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / 24 + 0.05f;
+        directions.emplace_back(std::cos(a), 0, std::sin(a));
+    }
+    for (auto _ : state)
+        for (const Vec3& d : directions) benchmark::DoNotOptimize(Physics::CircleCast(Vec3(1, 0, -2), 0.4f, d, 40));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(directions.size()));
+    World::Get().Clear();
+    PhysicsWorld::Get().Reset();
+}
+BENCHMARK(BM_CircleCastAcrossRoundedBoards)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

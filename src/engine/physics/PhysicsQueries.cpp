@@ -43,21 +43,51 @@ RaycastHit MakeHit(Collider* c, const b2Vec2& point, const b2Vec2& normal, float
     return hit;
 }
 
-// Fixtures whose fat boxes overlap `box`, in the order Box2D's tree gives them.
-std::vector<b2Fixture*> Candidates(const b2World& world, const b2AABB& box, std::uint32_t layerMask, bool includeTriggers) {
-    struct Query : b2QueryCallback {
+// The shapes whose fat boxes overlap `box`, in the order Box2D's tree gives them: a fixture and
+// one of its children (a chain has one for each of its segments, each with its own box in the
+// tree, so only the segments near the query are tested).
+struct Candidate {
+    b2Fixture* fixture;
+    int32 child;
+};
+
+std::vector<Candidate> Candidates(const b2World& world, const b2AABB& box, std::uint32_t layerMask, bool includeTriggers) {
+    const b2BroadPhase& tree = world.GetContactManager().m_broadPhase;
+    struct Query {
+        const b2BroadPhase* tree;
         std::uint32_t mask;
         bool triggers;
-        std::vector<b2Fixture*> found;
-        bool ReportFixture(b2Fixture* f) override {
-            if (Selected(f, mask, triggers)) found.push_back(f);
+        std::vector<Candidate> found;
+        bool QueryCallback(int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(tree->GetUserData(proxyId));
+            if (Selected(proxy->fixture, mask, triggers)) found.push_back({proxy->fixture, proxy->childIndex});
             return true;
         }
-    } q;
-    q.mask = layerMask;
-    q.triggers = includeTriggers;
-    world.QueryAABB(&q, box);
+    } q{&tree, layerMask, includeTriggers, {}};
+    tree.Query(&q, box);
     return std::move(q.found);
+}
+
+// Whether a circle of `radius` moved from `p` by `d` can touch a shape inside `box`: the segment
+// from p to p + d passes through the box grown by the radius. Cheaper than the exact cast, and
+// most of a long cast's candidates (the segments of the boards it passes) fail it.
+bool SweepCanTouch(const b2AABB& box, const b2Vec2& p, const b2Vec2& d, float radius) {
+    const float lower[2] = {box.lowerBound.x - radius, box.lowerBound.y - radius};
+    const float upper[2] = {box.upperBound.x + radius, box.upperBound.y + radius};
+    const float from[2] = {p.x, p.y}, along[2] = {d.x, d.y};
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(along[axis]) < 1e-12f) {
+            if (from[axis] < lower[axis] || from[axis] > upper[axis]) return false;
+            continue;
+        }
+        float t1 = (lower[axis] - from[axis]) / along[axis], t2 = (upper[axis] - from[axis]) / along[axis];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+        if (enter > leave) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -102,15 +132,11 @@ std::vector<Collider*> PhysicsWorldImpl::OverlapCircle(const Vec3& center, float
     b2Transform at(ToPlane(center), b2Rot(0));
     b2AABB box;
     circle.ComputeAABB(&box, at, 0);
-    for (b2Fixture* f : Candidates(_world, box, layerMask, includeTriggers)) {
-        Collider* c = ColliderOf(f);
+    for (const Candidate& k : Candidates(_world, box, layerMask, includeTriggers)) {
+        Collider* c = ColliderOf(k.fixture);
         if (std::find(out.begin(), out.end(), c) != out.end()) continue;
-        // A chain has a child shape for each of its segments.
-        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
-            if (b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform())) {
-                out.push_back(c);
-                break;
-            }
+        if (b2TestOverlap(&circle, 0, k.fixture->GetShape(), k.child, at, k.fixture->GetBody()->GetTransform()))
+            out.push_back(c);
     }
     std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->GetInstanceId() < b->GetInstanceId(); });
     return out;
@@ -138,32 +164,26 @@ std::optional<RaycastHit> PhysicsWorldImpl::CircleCast(const Vec3& origin, float
             return;
         best = MakeHit(c, point, normal, distance);
     };
-    std::vector<b2Fixture*> seen;  // a chain's fixture is found once for each segment near the cast
-    for (b2Fixture* f : Candidates(_world, box, layerMask, includeTriggers)) {
-        const int32 children = f->GetShape()->GetChildCount();
-        if (children > 1) {
-            if (std::find(seen.begin(), seen.end(), f) != seen.end()) continue;
-            seen.push_back(f);
-        }
+    for (const Candidate& k : Candidates(_world, box, layerMask, includeTriggers)) {
+        b2Fixture* f = k.fixture;
+        if (!SweepCanTouch(f->GetAABB(k.child), start.p, length * d, radius)) continue;
         Collider* c = ColliderOf(f);
         const b2Transform& xf = f->GetBody()->GetTransform();
-        for (int32 child = 0; child < children; ++child) {
-            if (b2TestOverlap(&circle, 0, f->GetShape(), child, start, xf)) {
-                take(c, start.p, -d, 0.0f);  // starts inside: hit at once, facing back along the cast
-                continue;
-            }
-            b2ShapeCastInput in;
-            in.proxyA.Set(f->GetShape(), child);
-            in.proxyB.Set(&circle, 0);
-            in.transformA = xf;
-            in.transformB = start;
-            in.translationB = length * d;
-            b2ShapeCastOutput out;
-            if (!b2ShapeCast(&out, &in) || out.lambda > 1.0f) continue;
-            b2Vec2 normal = out.normal;
-            if (b2Dot(normal, d) > 0) normal = -normal;  // the surface faces the caster
-            take(c, out.point, normal, out.lambda * length);
+        if (b2TestOverlap(&circle, 0, f->GetShape(), k.child, start, xf)) {
+            take(c, start.p, -d, 0.0f);  // starts inside: hit at once, facing back along the cast
+            continue;
         }
+        b2ShapeCastInput in;
+        in.proxyA.Set(f->GetShape(), k.child);
+        in.proxyB.Set(&circle, 0);
+        in.transformA = xf;
+        in.transformB = start;
+        in.translationB = length * d;
+        b2ShapeCastOutput out;
+        if (!b2ShapeCast(&out, &in) || out.lambda > 1.0f) continue;
+        b2Vec2 normal = out.normal;
+        if (b2Dot(normal, d) > 0) normal = -normal;  // the surface faces the caster
+        take(c, out.point, normal, out.lambda * length);
     }
     return best;
 }
