@@ -256,10 +256,11 @@ void EmotionController::AnalyzeRotation(float now) {
 }
 
 void EmotionController::SearchInactionPlayers(float now) {
-    std::vector<engine::Ref<PlayerPlace>> places = Places();
-    if (places.size() < 2 || !GameStatistics::IsInstanceCreated()) return;
+    // A copy, as an emotion shown may change the list; kept from frame to frame.
+    _places.assign(Places().begin(), Places().end());
+    if (_places.size() < 2 || !GameStatistics::IsInstanceCreated()) return;
     PlayerPlace* current = GameStatistics::Instance()->currentPlayerPlace.Get();
-    for (const auto& ref : places) {
+    for (const auto& ref : _places) {
         PlayerPlace* place = ref.Get();
         if (!place || place == current) continue;
         Player* player = place->player.Get();

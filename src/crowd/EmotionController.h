@@ -142,6 +142,7 @@ private:
 
     engine::Ref<BossObstacle> _boss;
     std::map<ReactionType, std::vector<EmotionType>> _reactionEmotionsDict;
+    std::vector<engine::Ref<PlayerPlace>> _places;  // SearchInactionPlayers' copy of the list
     std::map<EmotionType, EmotionIcon> _emotionSpriteDict;
     engine::RandomStream _random;
 };

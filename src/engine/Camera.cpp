@@ -27,11 +27,7 @@ bool Plane::Raycast(const Ray& ray, float& enter) const {
     return enter > 0;
 }
 
-Camera* Camera::Main() {
-    for (Camera* c : World::Get().FindObjectsOfType<Camera>())
-        if (c->Enabled()) return c;
-    return nullptr;
-}
+Camera* Camera::Main() { return World::Get().FindObjectOfType<Camera>(); }
 
 void Camera::SetScreenSize(int width, int height) {
     g_screenWidth = std::max(width, 1);

@@ -69,6 +69,12 @@ public:
         CollectOwn(out);
         return out;
     }
+    // fn(T&) for each of them, in the same order, without collecting them first.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (auto& c : _components)
+            if (!c->_destroyed && c->Is<T>()) fn(*c->As<T>());
+    }
     // This object first, then its descendants depth-first in child order.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -428,12 +428,12 @@ void UiSystem::LayoutBranch(RectTransform& rt, const Rect& parentRect, const Aff
                             bool interactable, bool blocks, int& order) {
     SceneObject& o = rt.GetSceneObject();
     if (!o.ActiveInHierarchy()) return;
-    for (const CanvasGroup* group : o.GetComponents<CanvasGroup>()) {
-        if (!group->Enabled()) continue;
-        alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-        interactable = interactable && group->interactable;
-        blocks = blocks && group->blocksRaycasts;
-    }
+    o.ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+        if (!group.Enabled()) return;
+        alpha *= std::clamp(group.alpha, 0.0f, 1.0f);
+        interactable = interactable && group.interactable;
+        blocks = blocks && group.blocksRaycasts;
+    });
     Rect local = rt.LocalRect(parentRect);
     Vec3 s3 = o.GetNode().LocalScale();
     Vec2 scale(s3.x, s3.y);
