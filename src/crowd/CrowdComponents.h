@@ -21,6 +21,7 @@ struct CrowdSpawnData {
     Korvex::FloatMinMax shadowSizeRange;
     engine::ecs::Entity shadowTemplate;
     engine::ecs::Entity viewerTemplate;
+    engine::ecs::Entity cullBlock;       // the culling block of the seat's part of the stand
     engine::Vec3 initPosition{0, 0, 0};  // world position of the seat
 };
 

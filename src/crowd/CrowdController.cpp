@@ -1,5 +1,8 @@
 #include "crowd/CrowdController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "crowd/CrowdColorSchemeManager.h"
 #include "crowd/CrowdComponents.h"
 #include "crowd/CrowdRandom.h"
@@ -64,9 +67,12 @@ void CrowdController::Start() {
     if (auto material = CrowdColorSchemeManager::ShadowMaterial())
         if (RenderMesh* drawn = em.Get<RenderMesh>(_shadowEntityTemplate)) drawn->material = material;
 
+    const std::vector<Entity> blocks = MakeCullBlocks(em);
     engine::RandomStream& random = CrowdRandom();
-    for (const engine::Vec3& seat : viewersPositions) {
+    for (std::size_t i = 0; i < viewersPositions.size(); ++i) {
+        const engine::Vec3& seat = viewersPositions[i];
         CrowdSpawnData spawn;
+        spawn.cullBlock = blocks[i / SEATS_PER_CULL_BLOCK];
         spawn.groupID = _groupID;
         spawn.duration = durationRange.Random(random);
         spawn.height = heightRange.Random(random);
@@ -80,6 +86,41 @@ void CrowdController::Start() {
         em.Add(em.Create(), spawn);
     }
     _spawned = true;
+}
+
+// The seats come stand by stand, row by row: each run of SEATS_PER_CULL_BLOCK of them is a
+// culling block, a sphere round every place its viewers and shadows can be in (a viewer from its
+// floor to the top of its highest jump), moved and removed with the stage's crowd.
+std::vector<Entity> CrowdController::MakeCullBlocks(EntityManager& em) const {
+    // How far a drawn mesh reaches from its entity's position at scale 1.
+    auto reach = [&em](Entity templ) {
+        const RenderBounds* b = em.Get<RenderBounds>(templ);
+        return b ? glm::length(b->center) + b->radius : 0.0f;
+    };
+    float viewerReach = 0;
+    for (Entity templ : _viewerEntityTemplates) viewerReach = std::max(viewerReach, reach(templ));
+    const float largestScale = std::max(std::abs(scaleRange.min), std::abs(scaleRange.max));
+    const float largestShadow = std::max(std::abs(shadowSizeRange.min), std::abs(shadowSizeRange.max));
+    const float margin = std::max(viewerReach * largestScale, reach(_shadowEntityTemplate) * largestShadow);
+    const float highestJump = std::max(0.0f, std::max(heightRange.min, heightRange.max)) *
+                              std::max({0.0f, jumpStrength.min, jumpStrength.max});
+    std::vector<Entity> blocks;
+    for (std::size_t first = 0; first < viewersPositions.size(); first += SEATS_PER_CULL_BLOCK) {
+        const std::size_t end = std::min(viewersPositions.size(), first + SEATS_PER_CULL_BLOCK);
+        engine::Vec3 low = viewersPositions[first], high = low;
+        for (std::size_t i = first; i < end; ++i) {
+            low = glm::min(low, viewersPositions[i]);
+            high = glm::max(high, viewersPositions[i]);
+        }
+        low.y -= largestScale;  // the floor under the biggest viewer
+        high.y += highestJump;
+        Entity block = em.Create();
+        em.Add(block, Position{(low + high) * 0.5f});
+        em.Add(block, CullBounds{glm::length(high - low) * 0.5f + margin});
+        em.Add(block, CrowdGroup{_groupID});
+        blocks.push_back(block);
+    }
+    return blocks;
 }
 
 void CrowdController::OnDestroy() {

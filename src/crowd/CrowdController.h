@@ -19,6 +19,10 @@
 #include "engine/ecs/Entity.h"
 #include "util/FloatMinMax.h"
 
+namespace engine::ecs {
+class EntityManager;
+}  // namespace engine::ecs
+
 namespace engine {
 class Material;
 }
@@ -49,6 +53,9 @@ public:
     const std::vector<engine::ecs::Entity>& ViewerTemplates() const { return _viewerEntityTemplates; }
     engine::ecs::Entity ShadowTemplate() const { return _shadowEntityTemplate; }
 
+    // Seats a culling block holds: a stand's few rows, culled at one test.
+    static constexpr std::size_t SEATS_PER_CULL_BLOCK = 64;
+
     static void Describe();
 
 protected:
@@ -57,6 +64,7 @@ protected:
 
 private:
     void ChooseColors();
+    std::vector<engine::ecs::Entity> MakeCullBlocks(engine::ecs::EntityManager& em) const;
 
     std::int32_t _groupID = 0;
     std::int32_t _objectCount = 0;

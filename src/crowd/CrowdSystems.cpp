@@ -87,6 +87,10 @@ void CrowdSpawnSystem::OnUpdate(EntityWorld& world) {
             slot.Add(shadow, Scale{1});
             // Just above the floor under the viewer.
             slot.Set(shadow, Position{{seat.x, floor + 0.01f, seat.z}});
+            if (!spawn.cullBlock.IsNull()) {
+                slot.Add(viewer, engine::ecs::CullGroup{spawn.cullBlock});
+                slot.Add(shadow, engine::ecs::CullGroup{spawn.cullBlock});
+            }
             slot.Destroy(request);
         },
         world.Dependency()));

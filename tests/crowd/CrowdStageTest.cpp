@@ -53,7 +53,11 @@ TEST_F(CrowdStage, AGeneratedStageSeatsItsCrowdAndItsViewersAppearTheFrameAfterT
     Step();
     EXPECT_EQ(CountOf<ViewerData>(), seats);
     EXPECT_EQ(CountOf<CrowdSpawnData>(), 0);
-    EXPECT_EQ(GroupCount(GroupOf(CurrentLevel())), 2 * seats);
+    // A viewer and a shadow a seat, and the culling blocks of the seats.
+    const int blocks = (seats + static_cast<int>(game::CrowdController::SEATS_PER_CULL_BLOCK) - 1) /
+                       static_cast<int>(game::CrowdController::SEATS_PER_CULL_BLOCK);
+    EXPECT_EQ(CountOf<engine::ecs::CullBounds>(), blocks);
+    EXPECT_EQ(GroupCount(GroupOf(CurrentLevel())), 2 * seats + blocks);
     EXPECT_EQ(game::CrowdSystems::Jump().currentLevel.Get(), &CurrentLevel());
     // Drawn: one template per colour of the stage's scheme, and the viewers bounce.
     EXPECT_EQ(crowd->ViewerTemplates().size(), crowd->crowdColors.size());
@@ -63,6 +67,30 @@ TEST_F(CrowdStage, AGeneratedStageSeatsItsCrowdAndItsViewersAppearTheFrameAfterT
     int moved = 0;
     Entities().ForEach<ViewerData, Position>([&](Entity e, ViewerData&, Position& p) { moved += p.value.y != heights[e.index]; });
     EXPECT_EQ(moved, seats);
+}
+
+// A viewer culled with its block must never be in view: through its jumps, every viewer and
+// shadow, with its mesh, stays inside the sphere of its culling block.
+TEST_F(CrowdStage, EveryViewerAndShadowStaysInsideItsCullingBlock) {
+    StartStage("boss_level_0032");  // the most rows
+    StepFor(1);
+    EntityManager& em = Entities();
+    int checked = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        em.ForEach<engine::ecs::CullGroup, Position>([&](Entity e, engine::ecs::CullGroup& g, Position& p) {
+            const Position* center = em.Get<Position>(g.block);
+            const auto* sphere = em.Get<engine::ecs::CullBounds>(g.block);
+            ASSERT_TRUE(center && sphere);
+            const auto* scale = em.Get<engine::ecs::Scale>(e);
+            const auto* mesh = em.Get<engine::ecs::RenderBounds>(e);
+            ASSERT_TRUE(scale && mesh);
+            const float reach = (glm::length(mesh->center) + mesh->radius) * std::abs(scale->value);
+            EXPECT_LE(glm::distance(p.value, center->value) + reach, sphere->radius + 1e-4f) << "entity " << e.index;
+            ++checked;
+        });
+        Step();
+    }
+    EXPECT_GT(checked, 90 * 100);
 }
 
 TEST_F(CrowdStage, AStageBehindTakesItsCrowdAlongAndItsCrowdGoesWithIt) {

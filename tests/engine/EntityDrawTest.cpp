@@ -95,4 +95,50 @@ TEST_F(EntityDrawTest, AnEntityShrunkToNothingOrWithoutAPositionIsNotDrawn) {
     for (const MeshBatch& b : list.opaque) EXPECT_NE(b.mesh, body);
 }
 
+int InstancesOf(const DrawList& list, const std::shared_ptr<const Mesh>& mesh) {
+    int n = 0;
+    for (const MeshBatch& b : list.opaque)
+        if (b.mesh == mesh) n += static_cast<int>(b.instanceCount);
+    return n;
+}
+
+// Culling blocks: a block out of view leaves out all its entities at one test, a block wholly in
+// view draws them all, one partly in view tests each; a block that is gone, or has no sphere,
+// leaves its entities to their own tests.
+TEST_F(EntityDrawTest, ABlockOutOfViewLeavesOutItsEntitiesAndOneInViewDrawsThem) {
+    const auto body = Mesh::SharedPrimitive(MeshKind::Box, {0.5f, 0.5f, 0.5f});
+    auto block = [&](const Vec3& at, float radius) {
+        Entity b = em.Create();
+        em.Add(b, Position{at});
+        em.Add(b, CullBounds{radius});
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Vec3 blockAt;
+        float radius;
+        bool destroyBlock;
+        int drawn;  // of the 10 entities, 5 in view and 5 far behind the camera
+    };
+    const Case cases[] = {
+        {"out of view", {0, 1, -300}, 5, false, 0},
+        {"wholly in view", {0, 1, 8}, 1, false, 10},
+        {"partly in view", {0, 1, 8}, 400, false, 5},
+        {"gone", {0, 1, -300}, 5, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        em.Clear();
+        Entity b = block(c.blockAt, c.radius);
+        for (int i = 0; i < 10; ++i) {
+            Entity e = Drawn(body, Colored({1, 1, 1, 1}), {0.1f * static_cast<float>(i), 1, i < 5 ? 8.0f : -300.0f});
+            em.Add(e, CullGroup{b});
+        }
+        if (c.destroyBlock) em.Destroy(b);
+        DrawList list;
+        BuildDrawList(*camera, list);
+        EXPECT_EQ(InstancesOf(list, body), c.drawn);
+    }
+}
+
 }  // namespace

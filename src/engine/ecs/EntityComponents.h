@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Math.h"
+#include "engine/ecs/Entity.h"
 
 namespace engine {
 class Mesh;
@@ -35,6 +36,17 @@ struct RenderMesh {
 // The radius of a sphere around the mesh at scale 1, centred on its bounds: what culling tests.
 struct RenderBounds {
     Vec3 center{0, 0, 0};
+    float radius = 0;
+};
+
+// Culling by block: entities drawn near one another (the seats of a stand) name one entity
+// whose Position and CullBounds give a sphere round all of them, wherever they move within it.
+// A block out of view skips all its entities at one test; a block wholly in view skips their
+// own tests. The block entity itself draws nothing.
+struct CullGroup {
+    Entity block;
+};
+struct CullBounds {
     float radius = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "engine/render/EntityDraw.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/ecs/EntityComponents.h"
@@ -35,6 +37,62 @@ bool SphereOutside(const Planes& planes, const Vec3& center, float radius) {
     return false;
 }
 
+bool SphereInside(const Planes& planes, const Vec3& center, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), center) + p.w - radius < 0) return false;
+    return true;
+}
+
+enum class Seen { Outside, Inside, Partly };
+
+// What the view sees of each culling block this frame, worked out on first use. The entities of
+// a block lie side by side in storage, so the last block asked about answers most questions.
+class BlockCulling {
+public:
+    BlockCulling(EntityManager& em, const Planes& planes) : _em(em), _planes(planes) {
+        _groups = em.FindPool<CullGroup>();
+        _bounds = em.FindPool<CullBounds>();
+        _positions = em.FindPool<Position>();
+        _seen.clear();
+    }
+    Seen Of(std::uint32_t entity) {
+        const CullGroup* group = _groups ? _groups->Find(entity) : nullptr;
+        if (!group) return Seen::Partly;
+        const Entity block = group->block;
+        if (_last.first == block.index && _lastValid) return _last.second;
+        Seen seen = Seen::Partly;
+        auto it = std::find_if(_seen.begin(), _seen.end(), [&](const auto& s) { return s.first == block.index; });
+        if (it != _seen.end()) {
+            seen = it->second;
+        } else {
+            const CullBounds* b = _em.Exists(block) && _bounds ? _bounds->Find(block.index) : nullptr;
+            const Position* at = b && _positions ? _positions->Find(block.index) : nullptr;
+            if (at) {
+                seen = SphereOutside(_planes, at->value, b->radius) ? Seen::Outside
+                       : SphereInside(_planes, at->value, b->radius) ? Seen::Inside
+                                                                       : Seen::Partly;
+            }
+            _seen.emplace_back(block.index, seen);
+        }
+        _last = {block.index, seen};
+        _lastValid = true;
+        return seen;
+    }
+
+private:
+    EntityManager& _em;
+    const Planes& _planes;
+    ComponentPool<CullGroup>* _groups = nullptr;
+    ComponentPool<CullBounds>* _bounds = nullptr;
+    ComponentPool<Position>* _positions = nullptr;
+    std::pair<std::uint32_t, Seen> _last{0, Seen::Partly};
+    bool _lastValid = false;
+    // Reused frame to frame.
+    static thread_local std::vector<std::pair<std::uint32_t, Seen>> _seen;
+};
+
+thread_local std::vector<std::pair<std::uint32_t, Seen>> BlockCulling::_seen;
+
 struct Bin {
     const Mesh* mesh = nullptr;
     std::shared_ptr<const Mesh> shared;
@@ -62,9 +120,12 @@ void AppendEntityBatches(DrawList& out) {
     static thread_local std::vector<Bin> bins;
     for (Bin& b : bins) b.instances.clear();
     std::size_t used = 0;
+    BlockCulling blocks(em, planes);
     for (std::uint32_t index : drawn) {
         const RenderMesh& r = meshes.Get(index);
         if (!r.mesh || r.mesh->indices.empty()) continue;
+        const Seen block = blocks.Of(index);
+        if (block == Seen::Outside) continue;
         const Vec3& at = positions.Get(index).value;
         const Rotation* rotation = rotations ? rotations->Find(index) : nullptr;
         const Scale* scale = scales ? scales->Find(index) : nullptr;
@@ -73,7 +134,7 @@ void AppendEntityBatches(DrawList& out) {
         if (scale) size *= scale->value;
         const float largest = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
         if (largest < 1e-6f) continue;  // shrunk to nothing
-        if (const RenderBounds* b = bounds ? bounds->Find(index) : nullptr) {
+        if (const RenderBounds* b = block == Seen::Partly && bounds ? bounds->Find(index) : nullptr) {
             if (SphereOutside(planes, at + b->center * size, b->radius * largest)) continue;
         }
         const ShadeMode mode = r.material ? ShadeModeOf(r.material->Shader()) : ShadeMode::Lit;
