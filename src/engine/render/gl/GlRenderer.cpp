@@ -234,45 +234,40 @@ void GlRenderer::DrawParticles(const DrawList& list) {
     ++_drawCalls;
 }
 
-bool GlRenderer::BindAtlas(const DrawList& list) {
-    if (!list.atlas.pixels) return false;
-    if (!_atlas) {
-        glGenTextures(1, &_atlas);
-        glBindTexture(GL_TEXTURE_2D, _atlas);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+namespace {
+
+// Binds `image` on texture unit `unit` as `texture` (made on first use), uploaded again whenever
+// its version has changed; with `mipmaps` it is minified through a chain of them.
+void UploadTexture(GLenum unit, unsigned& texture, std::uint64_t& version, const DrawList::Atlas& image, bool mipmaps) {
+    if (!texture) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _atlas);
-    if (_atlasVersion != list.atlas.version) {
-        _atlasVersion = list.atlas.version;
+    glActiveTexture(unit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (version != image.version) {
+        version = image.version;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, list.atlas.width, list.atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, list.atlas.pixels);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels);
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     }
+}
+
+}  // namespace
+
+bool GlRenderer::BindAtlas(const DrawList& list) {
+    if (!list.atlas.pixels) return false;
+    UploadTexture(GL_TEXTURE0, _atlas, _atlasVersion, list.atlas, true);
     return true;
 }
 
 void GlRenderer::BindPictures(const DrawList& list) {
     if (!list.pictures.pixels) return;
-    if (!_pictures) {
-        glGenTextures(1, &_pictures);
-        glBindTexture(GL_TEXTURE_2D, _pictures);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, _pictures);
-    if (_picturesVersion != list.pictures.version) {
-        _picturesVersion = list.pictures.version;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, list.pictures.width, list.pictures.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     list.pictures.pixels);
-    }
+    UploadTexture(GL_TEXTURE1, _pictures, _picturesVersion, list.pictures, false);
     glActiveTexture(GL_TEXTURE0);
 }
 
