@@ -62,32 +62,37 @@ void MeshBenderExt::Compute() {
 
 float MeshBenderExt::SplineEnd() const { return _intervalEnd == 0 ? _spline->Length() : _intervalEnd; }
 
+// The bending frame at `d` along the source mesh from the interval's start, sampled once per
+// distance while a fill lasts. On a loop a distance past the spline's end goes round again;
+// on an open spline or a curve it stops at the end (whole pieces end there at most, and a vertex
+// past it by a rounding error sits on it rather than leaving its triangles without it).
+const CurveSample& MeshBenderExt::SampleAlong(float d) {
+    auto cached = _sampleCache.find(d);
+    if (cached != _sampleCache.end()) return cached->second;
+    CurveSample sample;
+    if (_useSpline) {
+        float s = _intervalStart + d;
+        const float length = _spline->Length();
+        if (s > length) {
+            if (_spline->IsLoop() && length > 0)
+                while (s > length) s -= length;
+            else
+                s = length;
+        }
+        sample = _spline->GetSampleAtDistance(s);
+    } else {
+        sample = _curve->GetSampleAtDistance(std::min(d, _curve->Length()));
+    }
+    return _sampleCache.emplace(d, sample).first->second;
+}
+
 void MeshBenderExt::FillOnce() {
     _sampleCache.clear();
     std::vector<Vec3> positions, normals;
     positions.reserve(_source.Vertices().size());
     normals.reserve(_source.Vertices().size());
     for (const MeshVertex& vertex : _source.Vertices()) {
-        const float d = vertex.position.x - _source.MinX();
-        auto cached = _sampleCache.find(d);
-        if (cached == _sampleCache.end()) {
-            CurveSample sample;
-            if (_useSpline) {
-                float s = _intervalStart + d;
-                const float length = _spline->Length();
-                if (s > length) {
-                    if (_spline->IsLoop() && length > 0)
-                        while (s > length) s -= length;
-                    else
-                        s = length;
-                }
-                sample = _spline->GetSampleAtDistance(s);
-            } else {
-                sample = _curve->GetSampleAtDistance(std::min(d, _curve->Length()));
-            }
-            cached = _sampleCache.emplace(d, sample).first;
-        }
-        MeshVertex bent = cached->second.GetBent(vertex);
+        MeshVertex bent = SampleAlong(vertex.position.x - _source.MinX()).GetBent(vertex);
         positions.push_back(bent.position);
         normals.push_back(bent.normal);
     }
@@ -116,24 +121,7 @@ void MeshBenderExt::FillRepeat() {
     for (int i = 0; i < repetitions; ++i) {
         _sampleCache.clear();
         for (const MeshVertex& vertex : sourceVertices) {
-            const float d = vertex.position.x - _source.MinX() + offset;
-            auto cached = _sampleCache.find(d);
-            if (cached == _sampleCache.end()) {
-                CurveSample sample;
-                if (_useSpline) {
-                    float s = _intervalStart + d;
-                    const float length = _spline->Length();
-                    if (length > 0)
-                        while (s > length) s -= length;
-                    sample = _spline->GetSampleAtDistance(s);
-                } else {
-                    // The whole pieces end at the curve's end at most; a vertex past it by a
-                    // rounding error sits on the end rather than leaving its triangles without it.
-                    sample = _curve->GetSampleAtDistance(std::min(d, _curve->Length()));
-                }
-                cached = _sampleCache.emplace(d, sample).first;
-            }
-            MeshVertex bent = cached->second.GetBent(vertex);
+            MeshVertex bent = SampleAlong(vertex.position.x - _source.MinX() + offset).GetBent(vertex);
             positions.push_back(bent.position);
             normals.push_back(bent.normal);
         }
@@ -158,10 +146,7 @@ void MeshBenderExt::FillStretch() {
             if (_useSpline) {
                 const float end = SplineEnd();
                 float s = _intervalStart + r * (end - _intervalStart);
-                if (s > _spline->Length()) {
-                    spdlog::info("dist {} spline length {} start {}", s, _spline->Length(), _intervalStart);
-                    s = _spline->Length();
-                }
+                s = std::min(s, _spline->Length());  // an interval end past the spline's stops there
                 sample = _spline->GetSampleAtDistance(s);
             } else {
                 sample = _curve->GetSampleAtDistance(r * _curve->Length());

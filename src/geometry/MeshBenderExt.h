@@ -69,6 +69,7 @@ private:
     void FillStretch();
     // The interval's end along the spline (an end of 0 meaning the spline's end).
     float SplineEnd() const;
+    const CurveSample& SampleAlong(float d);
 
     bool _useSpline = false;
     const Spline* _spline = nullptr;
